@@ -1,0 +1,126 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include <QObject>
+
+#include "core/econ.h"
+#include "core/events.h"
+#include "core/static_records.h"
+#include "core/vm_machine.h"
+#include "core/vm_research.h"
+
+namespace bodro {
+
+class GameState;
+class SaveManager;
+class SoundManager;
+
+// Average drink of a machine's menu at the day's prices.
+struct MenuStats {
+    double premium = 1.0;
+    double cost = 0.0;
+    std::array<double, INGREDIENT_COUNT> use{};
+    int n = 1;
+};
+
+// Running totals of the current day, rounded to kopecks.
+struct DayReport {
+    double revenue = 0.0;
+    double expense = 0.0;
+    double ingredient_cost = 0.0;
+    double profit = 0.0;
+};
+
+// Simulates the economy: prices, demand and sales per slot, service jobs, the player's actions,
+// research, events, competitors and the day cycle. Sources are split by subject:
+// economy_sales.cpp, economy_jobs.cpp, economy_actions.cpp, economy_research.cpp,
+// economy_events.cpp, economy_day_cycle.cpp.
+class EconomyManager : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr double RESEARCH_HOURS_PER_DAY = 2.0;
+    static constexpr int MARKETING_BOOST_COINS = 200;
+    static constexpr int FINISH_RESEARCH_COINS = 500;
+
+    explicit EconomyManager(GameState& game, QObject* parent = nullptr);
+    void attach(SaveManager* save, SoundManager* sound);
+
+    // --- prices, demand, sales ---
+    const PriceMap& daily_prices();
+    MenuStats menu_stats(const VMMachine& machine);
+    double price_factor(const VMMachine& machine) const;
+    double slot_demand(const VMMachine& machine, int slot);
+    double estimate_daily_revenue();
+    void advance_slot();
+
+    // --- refill and repair jobs ---
+    void start_refill(const std::string& machine_id);
+    void start_repair(const std::string& machine_id);
+    double work_speed() const;
+    static double repair_duration(const VMMachine& machine);
+
+    // --- purchases, services, staff ---
+    bool buy_point(const std::string& location_id);
+    bool sell_point(const std::string& location_id);
+    std::string best_machine_type() const;
+    double upgrade_cost(const VMMachine& machine) const;
+    bool upgrade_machine(const std::string& machine_id);
+    void set_price(const std::string& machine_id, double new_price);
+    double estimate_machine_profit(const VMMachine& machine);
+    double refill_all_price();
+    double repair_all_price() const;
+    bool service_refill_all();
+    bool service_repair_all();
+    bool service_marketing_boost();
+    double hire_cost(Role role, int skill) const;
+    bool hire_employee(Role role, int skill, const std::string& name);
+    void fire_employee(const std::string& employee_id);
+    void toggle_rest(const std::string& employee_id);
+
+    // --- research ---
+    bool can_start_research(const std::string& tech_id) const;
+    bool start_research(const std::string& tech_id);
+    void boost_research(double hours);
+    bool service_finish_research();
+    void _advance_research();
+    void _finish_research(VMResearch& node);
+
+    // --- events and competitors ---
+    void _roll_event();
+    void apply_event(const EventRecord& event);
+    void _damage_random_machine(double damage);
+    void cancel_active_event();
+    void _advance_competitors();
+
+    // --- day cycle ---
+    void begin_day();
+    void end_day();
+    void _spend_expense(double amount);
+    void _bank_interest();
+    int _roll_weather();
+    void _check_achievements();
+    void apply_offline_progress();
+    DayReport day_report() const;
+
+    double _day_revenue = 0.0;
+    double _day_expense = 0.0;
+    double _day_ingredient_cost = 0.0;
+
+private:
+    void advance_jobs();
+    void complete_job(VMMachine& machine);
+    void sell_slot(VMMachine& machine, int slot);
+    void play_success();
+    void play_click();
+
+    GameState& game_;
+    SaveManager* save_ = nullptr;
+    SoundManager* sound_ = nullptr;
+    int price_cache_day_ = -1;
+    PriceMap price_cache_{};
+    std::unordered_map<std::string, double> profit_cache_;
+};
+
+}  // namespace bodro
