@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <map>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace bodro {
+
+class Screen;
+struct AppContext;
+
+// Switches screens by id. Each switch builds the screen afresh; the old one is deleted later,
+// never from inside its own handler.
+class Router : public QObject {
+    Q_OBJECT
+
+public:
+    using Factory = std::function<Screen*(AppContext& ctx, QWidget* parent)>;
+
+    // Every screen id of the game.
+    static const QStringList SCREEN_IDS;
+
+    explicit Router(QWidget* host, QObject* parent = nullptr);
+    void set_context(AppContext* ctx) { ctx_ = ctx; }
+    void register_screen(const QString& id, Factory factory);
+    void go(const QString& id);
+    // Builds the current screen again (scale, size or palette changed).
+    void rebuild();
+    QString current_id() const { return current_id_; }
+    Screen* current() const;
+    QWidget* host() const { return host_; }
+
+signals:
+    void screen_changed(const QString& id);
+
+private:
+    QWidget* host_;
+    AppContext* ctx_ = nullptr;
+    std::map<QString, Factory> factories_;
+    QString current_id_;
+    QPointer<Screen> current_;
+};
+
+// Registers every built screen, and a plain placeholder with a way back for the others.
+void register_all_screens(Router& router);
+
+}  // namespace bodro

@@ -1,0 +1,22 @@
+#pragma once
+#include <QWidget>
+
+#include "ui/app/app_context.h"
+
+namespace bodro {
+
+// A full screen. Built afresh on every switch, in the order: theme, background, content,
+// subscriptions (with this as the context object), hint, entrance animation.
+class Screen : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Screen(AppContext& ctx, QWidget* parent = nullptr) : QWidget(parent), ctx_(ctx) {}
+    // Per-frame work while the screen is shown, after the game clock has run.
+    virtual void frame(double /*elapsed_seconds*/) {}
+
+protected:
+    AppContext& ctx_;
+};
+
+}  // namespace bodro

@@ -1,0 +1,84 @@
+#pragma once
+#include <QAbstractButton>
+#include <QColor>
+#include <QMargins>
+#include <QWidget>
+
+class QVBoxLayout;
+class QVariantAnimation;
+
+namespace bodro {
+
+// A flat box: fill, one corner radius, content margins, optional border and shadow (logical px).
+struct BoxStyle {
+    QColor bg = Qt::transparent;
+    double radius = 0;
+    double border_w = 0;
+    QColor border_c = Qt::transparent;
+    double shadow = 0;
+    QMargins margins{14, 14, 14, 14};
+};
+
+// Paints a box (shadow, fill, border) into rect, in device pixels.
+void paint_box(class QPainter& p, const QRectF& rect, const BoxStyle& box);
+
+// The look of a button in its four states.
+struct ButtonLook {
+    BoxStyle normal, hover, pressed, disabled;
+    QColor text_normal, text_hover, text_pressed, text_disabled;
+    double font_size = 18;
+};
+
+// A custom-painted push button: a box per state, centred text, and an optional press scale.
+class KitButton : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(double pressScale READ press_scale WRITE set_press_scale)
+
+public:
+    explicit KitButton(const QString& text = {}, QWidget* parent = nullptr);
+    void set_look(const ButtonLook& look);
+    const ButtonLook& look() const { return look_; }
+    void set_min_height_logical(int logical);
+    void set_press_animation(bool on);
+    bool has_press_animation() const { return press_animated_; }
+    double press_scale() const { return scale_; }
+    void set_press_scale(double s);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    void animate_scale_to(double target);
+
+    ButtonLook look_;
+    bool hovered_ = false;
+    bool press_animated_ = false;
+    double scale_ = 1.0;
+    int min_height_ = 48;
+    QVariantAnimation* scale_anim_ = nullptr;
+};
+
+// A padded panel that paints its box behind its content.
+class KitPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit KitPanel(const BoxStyle& box, QWidget* parent = nullptr);
+    QVBoxLayout* body() const { return body_; }
+    const BoxStyle& box() const { return box_; }
+    void set_box(const BoxStyle& box);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    BoxStyle box_;
+    QVBoxLayout* body_;
+};
+
+}  // namespace bodro
