@@ -1,0 +1,67 @@
+#include <algorithm>
+
+#include "core/money.h"
+#include "services/economy_manager.h"
+#include "services/game_state.h"
+
+namespace bodro {
+
+void EconomyManager::start_refill(const std::string& machine_id) {
+    const MachinePtr m = game_.machine_by_id(machine_id);
+    if (!m || m->is_busy()) return;
+    m->task = ServiceJob{Task::REFILL, Econ::SLOT_SECONDS};
+    emit game_.machines_changed();
+}
+
+void EconomyManager::start_repair(const std::string& machine_id) {
+    const MachinePtr m = game_.machine_by_id(machine_id);
+    if (!m || m->is_busy()) return;
+    m->task = ServiceJob{Task::REPAIR, repair_duration(*m)};
+    emit game_.machines_changed();
+}
+
+double EconomyManager::repair_duration(const VMMachine& machine) {
+    return std::clamp(machine.wear() / 100.0 * 10.0, 2.0, 10.0);
+}
+
+double EconomyManager::work_speed() const {
+    double speed = 1.0;
+    for (const EmployeePtr& e : game_.employees) {
+        if (e->role_data && e->role_data->role == Role::TECHNICIAN) speed += 0.1 * e->skill * e->effectiveness();
+    }
+    return speed;
+}
+
+void EconomyManager::advance_jobs() {
+    const double step = Econ::SLOT_SECONDS * work_speed();
+    const std::vector<MachinePtr> machines = game_.machines;
+    for (const MachinePtr& m : machines) {
+        if (!m->is_busy()) continue;
+        m->task.remaining -= step;
+        if (m->task.remaining <= 0.0) complete_job(*m);
+    }
+}
+
+void EconomyManager::complete_job(VMMachine& machine) {
+    // Priced now, at today's prices and condition; an unpaid job simply ends without effect.
+    if (machine.task.type == Task::REFILL) {
+        const PriceMap& prices = daily_prices();
+        const double discount = game_.restock_discount();
+        const double cost = machine.refill_cost(prices, discount);
+        if (game_.spend_money(cost)) {
+            machine.fill_stock(prices, discount);
+            _day_expense += cost;
+        }
+    } else if (machine.task.type == Task::REPAIR) {
+        const double cost = round_whole(machine.repair_cost() * (1.0 - game_.repair_discount()));
+        if (game_.spend_money(cost)) {
+            machine.repair();
+            _day_expense += cost;
+            game_.update_tasks("repair", 1.0);
+        }
+    }
+    machine.task = ServiceJob{};
+    emit game_.machines_changed();
+}
+
+}  // namespace bodro

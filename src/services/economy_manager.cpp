@@ -1,0 +1,26 @@
+#include "services/economy_manager.h"
+
+#include "services/game_state.h"
+#include "services/sound_manager.h"
+
+namespace bodro {
+
+EconomyManager::EconomyManager(GameState& game, QObject* parent) : QObject(parent), game_(game) {
+    // Any change of machines, staff or shares can move an estimate; recompute lazily.
+    connect(&game_, &GameState::machines_changed, this, [this] { profit_cache_.clear(); });
+}
+
+void EconomyManager::attach(SaveManager* save, SoundManager* sound) {
+    save_ = save;
+    sound_ = sound;
+}
+
+void EconomyManager::play_success() {
+    if (sound_) sound_->success();
+}
+
+void EconomyManager::play_click() {
+    if (sound_) sound_->click();
+}
+
+}  // namespace bodro

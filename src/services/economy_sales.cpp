@@ -1,0 +1,144 @@
+#include <algorithm>
+#include <cmath>
+
+#include "core/money.h"
+#include "core/rng.h"
+#include "services/economy_manager.h"
+#include "services/game_state.h"
+
+namespace bodro {
+
+const PriceMap& EconomyManager::daily_prices() {
+    if (price_cache_day_ == game_.day) return price_cache_;
+
+    // Seeded by the day alone, so a day's fluctuations are the same on every device and request.
+    Rng rng(static_cast<std::uint64_t>(static_cast<long long>(game_.day) * 7919 + 13));
+    const double inflation = 1.0 + Econ::INFLATION_PER_DAY * game_.day;
+    const double cost_factor = game_.difficulty_cost();
+    for (int i = 0; i < INGREDIENT_COUNT; ++i) {
+        const double r = rng.random();
+        const double fluctuation = 1.0 + (2.0 * r - 1.0) * Econ::PRICE_FLUCTUATION;
+        const double surge = (i == COFFEE && game_.price_surge_days > 0) ? Econ::PRICE_SURGE_MULTIPLIER : 1.0;
+        price_cache_[i] = Econ::INGREDIENT_BASE_PRICE[i] * inflation * fluctuation * surge * cost_factor;
+    }
+    price_cache_day_ = game_.day;
+    return price_cache_;
+}
+
+MenuStats EconomyManager::menu_stats(const VMMachine& machine) {
+    const std::vector<std::string> menu = game_.effective_menu(machine);
+    const PriceMap& prices = daily_prices();
+
+    double premium_sum = 0.0;
+    std::array<double, INGREDIENT_COUNT> use_sum{};
+    for (const std::string& id : menu) {
+        const DrinkData* drink = Econ::drink(id);
+        if (!drink) continue;  // unknown ids still count in n and so only lower the averages
+        premium_sum += drink->premium;
+        for (int i = 0; i < INGREDIENT_COUNT; ++i) use_sum[i] += drink->recipe[i];
+    }
+
+    MenuStats stats;
+    stats.n = std::max<int>(1, static_cast<int>(menu.size()));
+    stats.premium = premium_sum / stats.n;
+    stats.cost = 0.0;
+    for (int i = 0; i < INGREDIENT_COUNT; ++i) {
+        stats.use[i] = use_sum[i] / stats.n;
+        stats.cost += stats.use[i] * prices[i];
+    }
+    return stats;
+}
+
+double EconomyManager::price_factor(const VMMachine& machine) const {
+    const LocationPtr loc = game_.location(machine.location_id);
+    const double demand_scale = (loc && loc->data) ? loc->data->demand_scale : 1.0;
+    const double elasticity = Econ::PRICE_ELASTICITY * demand_scale;
+    const double ratio = Econ::REFERENCE_PRICE / std::max(machine.price, Econ::MIN_PRICE);
+    return std::clamp(std::pow(ratio, elasticity), Econ::PRICE_FACTOR_MIN, Econ::PRICE_FACTOR_MAX);
+}
+
+double EconomyManager::slot_demand(const VMMachine& machine, int slot) {
+    const LocationPtr loc = game_.location(machine.location_id);
+    if (!loc || !loc->data) return 0.0;
+    if (slot < 0 || slot >= Econ::SLOT_COUNT) return 0.0;
+
+    const int weather = std::clamp(game_.weather, 0, static_cast<int>(Econ::WEATHER_FACTOR.size()) - 1);
+    const int season = Econ::season_for(game_.day);
+    const MenuStats stats = menu_stats(machine);
+
+    const double traffic = loc->data->base_traffic;
+    const double share = Econ::SLOT_SHARE[slot];
+    const double weather_factor = Econ::WEATHER_FACTOR[weather];
+    const double season_factor = Econ::SEASON_FACTOR[season];
+    const double marketing = 1.0 + game_.demand_bonus();
+    const double competition = game_.competition_factor();
+    const double wear = 1.0 - machine.wear() / 200.0;
+    const double price = price_factor(machine);
+    const double menu = 1.0 + std::max(0.0, stats.premium - 1.0) * Econ::MENU_ATTRACTION_BONUS;
+    const double festival = game_.festival_active ? 1.0 + Econ::FESTIVAL_BOOST : 1.0;
+    const double difficulty = game_.difficulty_demand();
+
+    return traffic * share * weather_factor * season_factor * marketing * competition * wear * price * menu *
+           festival * difficulty;
+}
+
+double EconomyManager::estimate_daily_revenue() {
+    double total = 0.0;
+    for (const MachinePtr& m : game_.machines) {
+        const double premium = menu_stats(*m).premium;
+        for (int slot = 0; slot < Econ::SLOT_COUNT; ++slot) total += slot_demand(*m, slot) * m->price * premium;
+    }
+    return total;
+}
+
+void EconomyManager::advance_slot() {
+    // Jobs first: a machine whose job ends now already sells in this slot.
+    advance_jobs();
+    const int slot = game_.slot;
+    // Copy: a sale can grant an achievement whose listeners might change the list.
+    const std::vector<MachinePtr> machines = game_.machines;
+    for (const MachinePtr& m : machines) sell_slot(*m, slot);
+
+    game_.slot += 1;
+    if (game_.slot >= Econ::SLOT_COUNT) {
+        game_.slot = 0;
+        end_day();
+    }
+}
+
+void EconomyManager::sell_slot(VMMachine& machine, int slot) {
+    if (machine.is_broken() || machine.is_busy()) return;
+
+    const double demand = slot_demand(machine, slot);
+    const MenuStats stats = menu_stats(machine);
+
+    double servings = demand;
+    for (int i = 0; i < INGREDIENT_COUNT; ++i) {
+        if (stats.use[i] > 0.0) servings = std::min(servings, std::floor(machine.stock[i] / stats.use[i]));
+    }
+    const long long cups = std::max(0LL, static_cast<long long>(std::floor(servings)));
+    if (cups == 0) return;
+
+    for (int i = 0; i < INGREDIENT_COUNT; ++i) {
+        if (stats.use[i] > 0.0) {
+            const int used = static_cast<int>(std::ceil(stats.use[i] * static_cast<double>(cups)));
+            machine.stock[i] = std::max(0, machine.stock[i] - used);
+        }
+    }
+
+    double revenue = static_cast<double>(cups) * machine.price * stats.premium;
+    if (game_.rewarded_income_boost) revenue *= 2.0;
+    revenue = round_kopecks(revenue);
+
+    game_.accumulated_income += revenue;
+    _day_revenue += revenue;
+    _day_ingredient_cost += static_cast<double>(cups) * stats.cost;
+    machine.total_served += cups;
+    machine.total_revenue += revenue;
+    game_.total_revenue += revenue;
+
+    game_.update_tasks("sell_cups", static_cast<double>(cups));
+    game_.grant_achievement("first_sale");
+}
+
+}  // namespace bodro
