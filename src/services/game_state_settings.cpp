@@ -1,0 +1,69 @@
+#include <cmath>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "services/data_dir.h"
+#include "services/game_state.h"
+
+namespace bodro {
+
+namespace {
+const QString META_FILE = QStringLiteral("meta.json");
+
+constexpr bool DEFAULT_DARK_THEME = true;
+constexpr bool DEFAULT_SOUND_ENABLED = true;
+constexpr double DEFAULT_UI_SCALE = 1.0;
+constexpr bool DEFAULT_ONBOARDING_DONE = false;
+constexpr int DEFAULT_DIFFICULTY = 1;
+}  // namespace
+
+void GameState::apply_ui_scale() {
+    if (ui_scale_hook) ui_scale_hook(ui_scale);
+}
+
+void GameState::save_meta() {
+    Json hints = Json::object();
+    for (const std::string& id : hints_seen) hints[id] = true;
+    const Json meta = {
+        {"dark_theme", dark_theme},   {"sound_enabled", sound_enabled},     {"ui_scale", ui_scale},
+        {"onboarding_done", onboarding_done}, {"difficulty", difficulty}, {"hints_seen", hints},
+    };
+    // The settings also live in the save file, so a failed write loses nothing that matters.
+    if (!ensure_data_dir()) return;
+    QSaveFile file(data_path(META_FILE));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    const std::string text = meta.dump();
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.commit();
+}
+
+void GameState::load_meta() {
+    QFile file(data_path(META_FILE));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    const Json meta = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    if (meta.is_discarded() || !meta.is_object()) return;
+
+    dark_theme = JsonRead::flag(meta, "dark_theme", DEFAULT_DARK_THEME);
+    sound_enabled = JsonRead::flag(meta, "sound_enabled", DEFAULT_SOUND_ENABLED);
+    onboarding_done = JsonRead::flag(meta, "onboarding_done", DEFAULT_ONBOARDING_DONE);
+    difficulty = JsonRead::whole(meta, "difficulty", DEFAULT_DIFFICULTY);
+    // Any stored positive scale is kept (the settings screen offers only a few); zero, a negative
+    // or a non-finite one would make the interface vanish, so it falls back to the default.
+    const double scale = JsonRead::real(meta, "ui_scale", DEFAULT_UI_SCALE);
+    ui_scale = std::isfinite(scale) && scale > 0.0 ? scale : DEFAULT_UI_SCALE;
+
+    hints_seen.clear();
+    for (const auto& [id, seen] : JsonRead::object(meta, "hints_seen").items())
+        if (seen.is_boolean() && seen.get<bool>()) hints_seen.insert(id);
+
+    apply_ui_scale();
+}
+
+void GameState::mark_hint(const std::string& id) {
+    if (!hints_seen.insert(id).second) return;
+    save_meta();
+}
+
+}  // namespace bodro
