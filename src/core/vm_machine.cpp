@@ -97,7 +97,7 @@ std::shared_ptr<VMMachine> VMMachine::from_dict(const Json& dict) {
     // Out-of-range values from a damaged file would give negative repair costs or capacities.
     m->condition = std::clamp(real(dict, "condition", 100.0), 0.0, 100.0);
     m->level = std::max(1, whole(dict, "level", 1));
-    m->price = real(dict, "price", Econ::REFERENCE_PRICE);
+    m->price = std::clamp(real(dict, "price", Econ::REFERENCE_PRICE), Econ::MIN_PRICE, Econ::MAX_PRICE);
 
     const Json& stock_dict = object(dict, "stock");
     for (int i = 0; i < INGREDIENT_COUNT; ++i)

@@ -134,6 +134,7 @@ TEST(MachineDict, ReadingRepairsDamagedValues) {
         {"type", "turbo"},  // a type the catalogue lacks
         {"condition", 250.0},
         {"level", -4},
+        {"price", -30.0},
         {"stock", {{"coffee", 12.9}, {"milk", "7"}, {"syrup", -5}}},
         {"menu", {"latte", 3, nullptr, "raf"}},
         {"total_served", 10.7},
@@ -145,6 +146,8 @@ TEST(MachineDict, ReadingRepairsDamagedValues) {
     EXPECT_DOUBLE_EQ(m->condition, 100.0);
     EXPECT_GE(m->repair_cost(), 0.0);
     EXPECT_EQ(m->level, 1);
+    EXPECT_DOUBLE_EQ(m->price, Econ::MIN_PRICE);
+    EXPECT_DOUBLE_EQ(VMMachine::from_dict(Json{{"price", 9000.0}})->price, Econ::MAX_PRICE);
     EXPECT_EQ(m->stock, (Stock{12, 0, 0, 0}));
     EXPECT_EQ(m->menu, (std::vector<std::string>{"latte", "raf"}));
     EXPECT_EQ(m->total_served, 10);
