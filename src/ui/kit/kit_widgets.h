@@ -46,6 +46,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A long text wraps at word boundaries rather than being cut off.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int w) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

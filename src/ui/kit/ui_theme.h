@@ -30,6 +30,9 @@ public:
     static void set_mode(bool p_dark);
     // Applies the player's palette (GameState::dark_theme); every screen calls it once when built.
     static void make(const GameState& game);
+    // Gives a screen root the theme's defaults (font size 20, text and background colours), so that
+    // plain widgets inside it match the kit. Builders set their own looks and do not need it.
+    static void install(QWidget* root);
 
     // --- logical pixels ---
     // The content scale: (window width / 720) x GameState::ui_scale, set by the window.
@@ -65,14 +68,19 @@ public:
     static void _style_segment(const QList<KitButton*>& btns, int active);
 
     // --- bars ---
+    // The fill (a child named "Fill") keeps its ratio when the bar is later stretched by a layout.
     static QWidget* make_bar(int width, int height = 10, std::optional<QColor> fill_color = {});
     static void set_bar(QWidget* bar, double ratio, std::optional<QColor> color = {});
 
     // --- background and entrance ---
+    // Give it its screen as parent (setParent, not a layout): it then covers the parent and follows
+    // its size, below every other child.
     static QWidget* gradient_bg();
     static void animate_in(QWidget* root);
 
-    // --- overlays: each adds itself on top of parent ---
+    // --- overlays: each adds itself on top of parent, follows its size and goes with it ---
+    // Object names, for finding them: "KitToast" (bar "ToastBar"), "KitConfirm", "KitHint",
+    // "KitEmptyState", "ScreenToast".
     static void toast(QWidget* parent, const QString& text, const QString& kind = "info");
     static void confirm(QWidget* parent, const QString& ctitle, const QString& body, const QString& confirm_label,
                         std::function<void()> callback);

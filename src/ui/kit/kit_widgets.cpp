@@ -1,0 +1,305 @@
+#include "ui/kit/kit_widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "ui/kit/kit_private.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+namespace {
+
+QPainterPath rounded(const QRectF& r, double radius) {
+    QPainterPath path;
+    path.addRoundedRect(r, radius, radius);
+    return path;
+}
+
+}  // namespace
+
+// --- boxes ---
+
+void paint_box(QPainter& p, const QRectF& rect, const BoxStyle& box) {
+    const double shadow = box.shadow > 0 ? UiTheme::pxf(box.shadow) : 0.0;
+    const QRectF r = rect.adjusted(0, 0, 0, -shadow);
+    if (r.width() <= 0 || r.height() <= 0) return;
+    const double radius = std::min(UiTheme::pxf(box.radius), std::min(r.width(), r.height()) / 2.0);
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+
+    if (shadow > 0) {
+        // A soft drop shadow from a few offset copies of the box; the layers add up to black at
+        // 35 % right under the box and thin out downwards.
+        const int layers = std::max(1, static_cast<int>(std::ceil(shadow)));
+        const double layer_alpha = 1.0 - std::pow(1.0 - 0.35, 1.0 / layers);
+        const QPainterPath body = rounded(r, radius);
+        const bool see_through = box.bg.alpha() < 255;
+        p.setBrush(QColor::fromRgbF(0, 0, 0, static_cast<float>(layer_alpha)));
+        for (int i = 1; i <= layers; ++i) {
+            QPainterPath layer = rounded(r.translated(0, shadow * i / layers), radius);
+            if (see_through) layer = layer.subtracted(body);
+            p.drawPath(layer);
+        }
+    }
+    if (box.bg.alpha() > 0) {
+        p.setBrush(box.bg);
+        p.drawRoundedRect(r, radius, radius);
+    }
+    if (box.border_w > 0 && box.border_c.alpha() > 0) {
+        const double bw = std::max(1.0, UiTheme::pxf(box.border_w));
+        QPen pen(box.border_c, bw);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const QRectF inner = r.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2);
+        const double ir = std::max(0.0, radius - bw / 2);
+        p.drawRoundedRect(inner, ir, ir);
+    }
+    p.restore();
+}
+
+namespace kit {
+
+QMargins content_margins(const BoxStyle& box) {
+    const QMargins& m = box.margins;
+    const int shadow = box.shadow > 0 ? UiTheme::px(box.shadow) : 0;
+    return QMargins(UiTheme::px(m.left()), UiTheme::px(m.top()), UiTheme::px(m.right()),
+                    UiTheme::px(m.bottom()) + shadow);
+}
+
+ButtonLook theme_button_look() {
+    ButtonLook look;
+    auto b = [](const QColor& c) {
+        BoxStyle s;
+        s.bg = c;
+        s.radius = 12;
+        return s;
+    };
+    look.normal = b(UiTheme::COL_ACCENT);
+    look.hover = b(UiTheme::lighten(UiTheme::COL_ACCENT, 0.08));
+    look.pressed = b(UiTheme::COL_ACCENT_DARK);
+    look.disabled = b(UiTheme::dark ? QColor::fromRgbF(0.16f, 0.16f, 0.18f) : QColor::fromRgbF(0.84f, 0.84f, 0.86f));
+    look.text_normal = look.text_hover = look.text_pressed = QColor(Qt::white);
+    look.text_disabled = UiTheme::COL_TEXT_DIM;
+    look.font_size = 18;
+    return look;
+}
+
+int height_for(QWidget* w, int width) {
+    int h = w->hasHeightForWidth() ? w->heightForWidth(width) : -1;
+    if (h < 0) h = w->sizeHint().height();
+    return std::max(h, w->minimumSizeHint().height());
+}
+
+namespace {
+
+class ParentFollower : public QObject {
+public:
+    ParentFollower(QWidget* w, std::function<void()> place) : QObject(w), place_(std::move(place)) {
+        if (QWidget* parent = w->parentWidget()) parent->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) place_();
+        return false;
+    }
+
+private:
+    std::function<void()> place_;
+};
+
+}  // namespace
+
+void follow_parent(QWidget* w, std::function<void()> place) {
+    place();
+    new ParentFollower(w, std::move(place));
+}
+
+void fade_and_remove(QWidget* w, double hold_s, double fade_s) {
+    const int hold_ms = static_cast<int>(std::lround(hold_s * 1000));
+    const int fade_ms = static_cast<int>(std::lround(fade_s * 1000));
+    QTimer::singleShot(hold_ms, w, [w, fade_ms] {
+        // The effect lives only for the fade of this small widget and goes with it.
+        auto* effect = new QGraphicsOpacityEffect(w);
+        effect->setOpacity(1.0);
+        w->setGraphicsEffect(effect);
+        auto* anim = new QPropertyAnimation(effect, "opacity", w);
+        anim->setDuration(fade_ms);
+        anim->setStartValue(1.0);
+        anim->setEndValue(0.0);
+        anim->setEasingCurve(QEasingCurve::Linear);
+        QObject::connect(anim, &QAbstractAnimation::finished, w, [w] {
+            w->hide();
+            w->deleteLater();
+        });
+        anim->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+}
+
+}  // namespace kit
+
+// --- KitButton ---
+
+namespace {
+constexpr int TEXT_FLAGS = Qt::AlignCenter | Qt::TextWordWrap;
+}
+
+KitButton::KitButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+    setText(text);
+    setAttribute(Qt::WA_Hover);
+    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    sp.setHeightForWidth(true);
+    setSizePolicy(sp);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::pressed, this, [this] {
+        if (press_animated_) animate_scale_to(0.96);
+    });
+    connect(this, &QAbstractButton::released, this, [this] {
+        if (press_animated_) animate_scale_to(1.0);
+    });
+}
+
+void KitButton::set_look(const ButtonLook& look) {
+    look_ = look;
+    setFont(UiTheme::font(look_.font_size));
+    updateGeometry();
+    update();
+}
+
+void KitButton::set_min_height_logical(int logical) {
+    min_height_ = logical;
+    updateGeometry();
+}
+
+void KitButton::set_press_animation(bool on) { press_animated_ = on; }
+
+void KitButton::set_press_scale(double s) {
+    scale_ = s;
+    update();
+}
+
+void KitButton::animate_scale_to(double target) {
+    if (!scale_anim_) {
+        scale_anim_ = new QVariantAnimation(this);
+        scale_anim_->setDuration(100);
+        scale_anim_->setEasingCurve(QEasingCurve::Linear);
+        connect(scale_anim_, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& v) { set_press_scale(v.toDouble()); });
+    }
+    // Each change starts from where the scale is now, so a quick tap shrinks only part way.
+    scale_anim_->stop();
+    scale_anim_->setStartValue(scale_);
+    scale_anim_->setEndValue(target);
+    scale_anim_->start();
+}
+
+QSize KitButton::sizeHint() const {
+    const QMargins m = kit::content_margins(look_.normal);
+    const QFontMetrics fm(font());
+    QSize text_size(0, 0);
+    if (!text().isEmpty()) text_size = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignCenter, text()).size();
+    QSize s(text_size.width() + m.left() + m.right(), std::max(UiTheme::px(min_height_), text_size.height() + m.top() + m.bottom()));
+    if (layout()) s = s.expandedTo(layout()->sizeHint());
+    return s.expandedTo(minimumSize());
+}
+
+QSize KitButton::minimumSizeHint() const {
+    const QMargins m = kit::content_margins(look_.normal);
+    const QFontMetrics fm(font());
+    // Narrow enough to wrap at word boundaries, never narrower than the longest word.
+    int word = 0;
+    for (const QString& w : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        word = std::max(word, fm.horizontalAdvance(w));
+    QSize s(word + m.left() + m.right(), UiTheme::px(min_height_));
+    if (layout()) s = s.expandedTo(layout()->minimumSize());
+    return s;
+}
+
+bool KitButton::hasHeightForWidth() const { return !layout() && !text().isEmpty(); }
+
+int KitButton::heightForWidth(int w) const {
+    const QMargins m = kit::content_margins(look_.normal);
+    const QFontMetrics fm(font());
+    const int inner = std::max(1, w - m.left() - m.right());
+    const int text_h = fm.boundingRect(QRect(0, 0, inner, 100000), TEXT_FLAGS, text()).height();
+    return std::max(UiTheme::px(min_height_), text_h + m.top() + m.bottom());
+}
+
+void KitButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const BoxStyle* box = &look_.normal;
+    QColor text_color = look_.text_normal;
+    if (!isEnabled()) {
+        box = &look_.disabled;
+        text_color = look_.text_disabled;
+    } else if (isDown()) {
+        box = &look_.pressed;
+        text_color = look_.text_pressed;
+    } else if (hovered_) {
+        box = &look_.hover;
+        text_color = look_.text_hover;
+    }
+    if (scale_ != 1.0) {
+        // Shrink about the centre.
+        const QPointF c = QRectF(rect()).center();
+        p.translate(c);
+        p.scale(scale_, scale_);
+        p.translate(-c);
+    }
+    paint_box(p, QRectF(rect()), *box);
+    if (!text().isEmpty()) {
+        p.setPen(text_color);
+        p.setFont(font());
+        p.drawText(rect().marginsRemoved(kit::content_margins(*box)), TEXT_FLAGS, text());
+    }
+}
+
+void KitButton::enterEvent(QEnterEvent* e) {
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void KitButton::leaveEvent(QEvent* e) {
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+// --- KitPanel ---
+
+KitPanel::KitPanel(const BoxStyle& box, QWidget* parent) : QWidget(parent), box_(box), body_(new QVBoxLayout(this)) {
+    body_->setContentsMargins(kit::content_margins(box_));
+    body_->setSpacing(UiTheme::px(4));
+}
+
+void KitPanel::set_box(const BoxStyle& box) {
+    box_ = box;
+    body_->setContentsMargins(kit::content_margins(box_));
+    update();
+}
+
+void KitPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paint_box(p, QRectF(rect()), box_);
+}
+
+}  // namespace bodro

@@ -1,0 +1,231 @@
+// The kit's overlays: each adds itself on top of the parent it is given, follows the parent's size,
+// and is a child of it, so it goes when the parent goes.
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "services/game_state.h"
+#include "ui/kit/kit_private.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+namespace {
+
+QColor toast_colour(const QString& kind) {
+    if (kind == QLatin1String("success")) return UiTheme::COL_GOOD;
+    if (kind == QLatin1String("warn")) return UiTheme::COL_WARN;
+    if (kind == QLatin1String("error")) return UiTheme::COL_BAD;
+    return UiTheme::COL_INFO;
+}
+
+void close_overlay(QWidget* w) {
+    w->hide();
+    w->deleteLater();
+}
+
+// The dimmed layer of a confirmation: it takes every pointer event over the whole parent, so
+// nothing beneath can be tapped, and a tap on it does nothing.
+class DimLayer : public QWidget {
+public:
+    DimLayer() {
+        setObjectName(QStringLiteral("KitConfirm"));
+        setAttribute(Qt::WA_NoMousePropagation);
+        setAttribute(Qt::WA_AcceptTouchEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.62f));
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+    void wheelEvent(QWheelEvent* e) override { e->accept(); }
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TouchCancel:
+                e->accept();
+                return true;
+            default:
+                return QWidget::event(e);
+        }
+    }
+};
+
+}  // namespace
+
+void UiTheme::toast(QWidget* parent, const QString& text, const QString& kind) {
+    if (!parent) return;
+    KitPanel* panel = mk_panel(COL_PANEL, 12);
+    panel->setObjectName(QStringLiteral("KitToast"));
+    panel->setParent(parent);
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(px(10));
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("ToastBar"));
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, toast_colour(kind));
+    bar->setPalette(pal);
+    bar->setFixedWidth(px(4));
+    bar->setMinimumHeight(px(40));
+    bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    QLabel* label = mk_label(text, 15, COL_TEXT);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(bar);
+    row->addWidget(label, 1);
+    panel->body()->addLayout(row);
+
+    // Across the bottom, 16 in from the sides, from 90 to 24 above the bottom edge; a longer text
+    // makes it grow upwards rather than be cut off.
+    QPointer<QWidget> p(parent);
+    kit::follow_parent(panel, [panel, p] {
+        if (!p) return;
+        const int w = std::max(1, p->width() - 2 * px(16));
+        const int h = std::max(px(66), kit::height_for(panel, w));
+        panel->setGeometry(px(16), p->height() - px(24) - h, w, h);
+    });
+    panel->show();
+    panel->raise();
+    kit::fade_and_remove(panel, 3.0, 0.4);
+}
+
+void UiTheme::confirm(QWidget* parent, const QString& ctitle, const QString& body, const QString& confirm_label,
+                      std::function<void()> callback) {
+    if (!parent) return;
+    auto* dim = new DimLayer;
+    dim->setParent(parent);
+    auto* centre = new QVBoxLayout(dim);
+    centre->setContentsMargins(px(16), px(16), px(16), px(16));
+
+    KitPanel* panel = mk_panel(COL_PANEL, 16);
+    panel->setObjectName(QStringLiteral("ConfirmPanel"));
+    panel->setMinimumWidth(px(340));
+    panel->body()->setSpacing(px(12));
+    QLabel* t = mk_label(ctitle, 20, COL_ACCENT);
+    t->setAlignment(Qt::AlignCenter);
+    t->setWordWrap(true);
+    QLabel* b = mk_label(body, 15);
+    b->setAlignment(Qt::AlignCenter);
+    b->setWordWrap(true);
+    panel->body()->addWidget(t);
+    panel->body()->addWidget(b);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(px(8));
+    KitButton* cancel = button_secondary(QStringLiteral("Отмена"), 48);
+    KitButton* ok = button_danger(confirm_label, 48);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    buttons->addStretch(1);
+    panel->body()->addLayout(buttons);
+    centre->addWidget(panel, 0, Qt::AlignCenter);
+
+    QObject::connect(cancel, &QAbstractButton::clicked, dim, [dim] { close_overlay(dim); });
+    QObject::connect(ok, &QAbstractButton::clicked, dim, [dim, ok, cancel, callback] {
+        // One answer per dialog, even if the callback takes its time.
+        ok->setEnabled(false);
+        cancel->setEnabled(false);
+        QPointer<QWidget> guard(dim);
+        if (callback) callback();
+        if (guard) close_overlay(dim);
+    });
+
+    QPointer<QWidget> p(parent);
+    kit::follow_parent(dim, [dim, panel, p] {
+        if (!p) return;
+        dim->setGeometry(p->rect());
+        panel->setMaximumWidth(std::max(px(340), p->width() - 2 * px(16)));
+    });
+    dim->show();
+    dim->raise();
+}
+
+void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QString& text) {
+    if (!parent) return;
+    const std::string key = id.toStdString();
+    if (game.hint_seen(key)) return;
+
+    KitPanel* panel = mk_panel(COL_PANEL_LIGHT, 12);
+    panel->setObjectName(QStringLiteral("KitHint"));
+    panel->setParent(parent);
+    // It takes the taps over its own area; they must not reach the screen beneath (the map).
+    panel->setAttribute(Qt::WA_NoMousePropagation);
+    panel->body()->setSpacing(px(4));
+    QLabel* label = mk_label(QStringLiteral("💡 ") + text, 14, COL_INFO);
+    label->setWordWrap(true);
+    KitButton* ok = mk_button(QStringLiteral("Понятно"), 40, 13);
+    panel->body()->addWidget(label);
+    panel->body()->addWidget(ok);
+
+    QPointer<GameState> g(&game);
+    QObject::connect(ok, &QAbstractButton::clicked, panel, [panel, g, key] {
+        if (g) g->mark_hint(key);
+        close_overlay(panel);
+    });
+
+    QPointer<QWidget> p(parent);
+    kit::follow_parent(panel, [panel, p] {
+        if (!p) return;
+        const int w = std::max(1, p->width() - 2 * px(8));
+        panel->setGeometry(px(8), px(8), w, kit::height_for(panel, w));
+    });
+    panel->show();
+    panel->raise();
+}
+
+void UiTheme::empty_state(QWidget* parent, const QString& icon, const QString& title_text, const QString& body,
+                          const QString& action_label, std::function<void()> action) {
+    if (!parent) return;
+    // Only the block itself is placed over the parent (centred), so whatever lies around it, such
+    // as a header with its back button, stays tappable.
+    auto* stack = new QWidget(parent);
+    stack->setObjectName(QStringLiteral("KitEmptyState"));
+    auto* col = new QVBoxLayout(stack);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(px(8));
+    QLabel* i = mk_label(icon, 52, COL_TEXT_DIM);
+    QLabel* t = mk_label(title_text, 18);
+    QLabel* b = muted(body, 14);
+    t->setWordWrap(true);
+    b->setWordWrap(true);
+    for (QLabel* l : {i, t, b}) {
+        l->setAlignment(Qt::AlignCenter);
+        col->addWidget(l);
+    }
+    if (!action_label.isEmpty() && action) {
+        KitButton* btn = mk_button(action_label, 48);
+        QObject::connect(btn, &QAbstractButton::clicked, stack, [action] { action(); });
+        col->addWidget(btn);
+    }
+
+    QPointer<QWidget> p(parent);
+    kit::follow_parent(stack, [stack, p] {
+        if (!p) return;
+        // At least 300 wide, at most the parent less a small margin (or all of a narrower parent).
+        const int cap = std::max({1, std::min(px(300), p->width()), p->width() - 2 * px(16)});
+        const int w = std::min(std::max(px(300), stack->sizeHint().width()), cap);
+        const int h = kit::height_for(stack, w);
+        stack->setGeometry((p->width() - w) / 2, std::max(0, (p->height() - h) / 2), w, h);
+    });
+    stack->show();
+    stack->raise();
+}
+
+}  // namespace bodro

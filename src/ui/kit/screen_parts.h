@@ -1,0 +1,74 @@
+#pragma once
+// Pieces every management screen (bank, research, services, staff, competitors, points, tasks,
+// achievements, statistics, settings) is made of, so that they look and scroll alike.
+#include <functional>
+#include <optional>
+
+#include <QColor>
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QLayout;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace bodro {
+
+class KitButton;
+class KitPanel;
+
+// The fixed strip at the top: UiTheme::mk_panel in COL_PANEL_LIGHT with radius 0 (square, full
+// width), holding one row (spacing 12): the back button "←" (mk_button, height 48), then the title
+// (size 24, COL_ACCENT, taking the free width). Trailing items (the money in COL_GOLD, "День %d",
+// a licence number) are appended to `row` by the screen and so sit at the right.
+struct ScreenHeader {
+    KitPanel* panel = nullptr;
+    KitButton* back = nullptr;
+    QLabel* title = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+ScreenHeader make_header(const QString& title_text, std::function<void()> on_back);
+
+// The vertically scrolling body under the header: a frameless QScrollArea whose viewport is
+// transparent (the screen's gradient shows through), without a horizontal scroll bar, scrolled by
+// dragging with a finger (touch only, so mouse clicks on buttons inside stay clicks). Rows go into
+// `list` (spacing as given, 16 in from the sides); empty it with clear_rows(list). Below the list
+// a stretch keeps short lists at the top.
+struct ScrollBody {
+    QScrollArea* area = nullptr;
+    QWidget* content = nullptr;
+    QVBoxLayout* list = nullptr;
+};
+ScrollBody make_scroll_body(int spacing = 8);
+
+// One list entry: UiTheme::mk_panel in COL_PANEL_LIGHT with radius 10, holding a row (spacing 12)
+// of a text column (spacing 4: the title, size 17 in COL_TEXT unless a colour is given; the subtitle,
+// muted size 14 and wrapped, only when not empty) and the trailing widget (a button, a figure),
+// centred vertically at the right. Further lines (a bar, a reward) go into `text`.
+struct ListRow {
+    KitPanel* panel = nullptr;
+    QLabel* title = nullptr;
+    QLabel* subtitle = nullptr;  // nullptr when there is none
+    QVBoxLayout* text = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+ListRow make_row(const QString& title_text, const QString& subtitle_text = {}, QWidget* trailing = nullptr,
+                 std::optional<QColor> title_color = {});
+
+// The whole column of a management screen on root (spacing 8, no outer margins): the header on top
+// and the scrolling body filling the rest. The screen still adds UiTheme::gradient_bg itself first.
+struct ScreenFrame {
+    ScreenHeader header;
+    ScrollBody body;
+    QVBoxLayout* column = nullptr;
+};
+ScreenFrame make_screen_frame(QWidget* root, const QString& title_text, std::function<void()> on_back,
+                              int list_spacing = 8);
+
+// Removes every row (widgets and nested layouts) from a layout. The widgets are deleted later, so a
+// row's own button may trigger the refresh that removes it.
+void clear_rows(QLayout* layout);
+
+}  // namespace bodro
