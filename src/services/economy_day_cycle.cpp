@@ -42,15 +42,18 @@ void EconomyManager::begin_day() {
     if (game_.has_auto_restock()) {
         const PriceMap& prices = daily_prices();
         const double discount = game_.restock_discount();
-        for (const MachinePtr& m : game_.machines) _spend_expense(m->fill_stock(prices, discount));
+        const std::vector<MachinePtr> machines = game_.machines;
+        for (const MachinePtr& m : machines) _spend_expense(m->fill_stock(prices, discount));
     }
 
     if (game_.price_surge_days > 0) game_.price_surge_days -= 1;
 }
 
 void EconomyManager::end_day() {
-    // 1. Wages, then each member's own fatigue step.
-    for (const EmployeePtr& e : game_.employees) {
+    // 1. Wages, then each member's own fatigue step. Expenses announce money_changed, so walk
+    // copies of the lists: a listener must not be able to pull records out from under the loop.
+    const std::vector<EmployeePtr> staff = game_.employees;
+    for (const EmployeePtr& e : staff) {
         if (!e->resting_today) _spend_expense(e->salary());
         e->end_day();
     }

@@ -34,9 +34,9 @@ void EconomyManager::apply_event(const EventRecord& event) {
         (*worst)->condition = Econ::BROKEN_THRESHOLD - 5.0;
     } else if (effect == "sanitary") {
         const double fine = table_amount(event, "fine");
-        for (const MachinePtr& m : game_.machines) {
-            if (m->condition < 50.0) _spend_expense(fine);
-        }
+        const auto fined = std::count_if(game_.machines.begin(), game_.machines.end(),
+                                         [](const MachinePtr& m) { return m->condition < 50.0; });
+        for (long i = 0; i < fined; ++i) _spend_expense(fine);
     } else if (effect == "festival" || effect == "good_review") {
         game_.festival_active = true;
     } else if (effect == "coffee_surge") {
