@@ -1,0 +1,129 @@
+// A game killed while it saves must leave a save that still loads: a helper process writes a
+// large game in a loop and is killed with SIGKILL at random moments.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/rng.h"
+#include "services/data_dir.h"
+#include "services/services.h"
+
+using namespace bodro;
+
+namespace {
+
+#ifdef BODRO_SAVE_WRITER
+
+constexpr std::size_t WRITER_MACHINES = 100;  // every point of the city
+constexpr std::size_t WRITER_STAFF = 40;
+
+class SaveKill : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        set_data_dir(dir_.path());
+    }
+
+    void start(QProcess& child, const QStringList& extra = {}) {
+        child.setProgram(QStringLiteral(BODRO_SAVE_WRITER));
+        child.setArguments(QStringList{dir_.path()} + extra);
+        child.start();
+        ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
+    }
+
+    // Reads the child's output until it has begun at least `saves` saves; false if it stopped.
+    static bool wait_for_saves(QProcess& child, int saves, QByteArray& output) {
+        while (output.count("saving ") < saves) {
+            if (!child.waitForReadyRead(10000)) return false;
+            output += child.readAllStandardOutput();
+        }
+        return true;
+    }
+
+    static QByteArray last_line(const QByteArray& output) { return output.trimmed().split('\n').last(); }
+
+    QByteArray save_bytes() const {
+        QFile file(dir_.filePath("save.json"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The save on disk loads and holds the whole large game.
+    void expect_whole_save(const std::string& context) {
+        Services services;
+        ASSERT_TRUE(services.save.load_game()) << context;
+        EXPECT_EQ(services.game.machines.size(), WRITER_MACHINES) << context;
+        EXPECT_EQ(services.game.employees.size(), WRITER_STAFF) << context;
+        EXPECT_FALSE(QFileInfo::exists(dir_.filePath("save.json.broken"))) << context;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SaveKill, KilledAtRandomMomentsTheSaveStillLoads) {
+    Rng rng(20240611);
+    int inside_save = 0;
+    for (int kill = 0; kill < 40; ++kill) {
+        QProcess child;
+        start(child);
+        // The first run finishes one save before it dies, so that there is a file to check.
+        QByteArray output;
+        const int saves = static_cast<int>(rng.randint(kill == 0 ? 2 : 1, 4));
+        const bool running = wait_for_saves(child, saves, output);
+        child.kill();  // SIGKILL: no handler, no flush, no clean-up
+        child.waitForFinished(10000);
+        output += child.readAllStandardOutput();
+        ASSERT_TRUE(running) << "the writer stopped by itself: " << child.readAllStandardError().toStdString();
+
+        if (last_line(output).startsWith("saving ")) ++inside_save;
+        expect_whole_save("kill " + std::to_string(kill) + " after " + last_line(output).toStdString());
+    }
+    RecordProperty("kills_inside_save_game", inside_save);
+}
+
+// A kill lands inside the short write itself only by luck; a file size limit crashes the writer
+// at a chosen byte of the write instead, every time.
+TEST_F(SaveKill, CrashAtAnyByteOfTheWriteKeepsThePreviousSave) {
+    {
+        QProcess first;
+        start(first);
+        QByteArray output;
+        ASSERT_TRUE(wait_for_saves(first, 2, output));
+        first.kill();
+        first.waitForFinished(10000);
+    }
+    const QByteArray previous = save_bytes();
+    ASSERT_GT(previous.size(), 50000);
+
+    Rng rng(7);
+    std::vector<long long> offsets = {0, 1, 4096, previous.size() / 2, previous.size() - 1};
+    for (int i = 0; i < 8; ++i) offsets.push_back(rng.randint(2, previous.size() - 2));
+
+    for (long long offset : offsets) {
+        const std::string context = "crash at byte " + std::to_string(offset);
+        QProcess child;
+        start(child, {QString::number(offset)});
+        ASSERT_TRUE(child.waitForFinished(10000)) << context;
+        const QByteArray output = child.readAllStandardOutput();
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << context;
+        EXPECT_EQ(last_line(output), "saving 1") << context;
+
+        EXPECT_TRUE(save_bytes() == previous) << context << ": the previous save changed";
+        expect_whole_save(context);
+    }
+}
+
+#else
+
+TEST(SaveKill, NeedsTheWriterHelper) {
+    GTEST_SKIP() << "bodro_save_writer is not built with these tests (tests/tools)";
+}
+
+#endif
+
+}  // namespace
