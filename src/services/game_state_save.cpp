@@ -22,18 +22,28 @@ constexpr std::size_t PNL_HISTORY_MAX = 60;
 constexpr double MAX_JOB_SECONDS = 10.0;
 // No level reached in play comes near this; it keeps capacity and price formulas in range.
 constexpr int MAX_MACHINE_LEVEL = 100000;
+// Counters that grow by one a day, and amounts of money, are kept far from their type's limit,
+// so that no later addition overflows or turns into infinity.
+constexpr int MAX_COUNT = 1000000000;
+constexpr long long MAX_CUPS = 1000000000000000LL;
+constexpr double MAX_AMOUNT = 1e15;
 constexpr double MIN_UI_SCALE = 0.5;
 constexpr double MAX_UI_SCALE = 2.0;
-
-double finite_or(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
-
-double real_at(const Json& obj, const char* key, double fallback) {
-    return finite_or(JsonRead::real(obj, key, fallback), fallback);
-}
 
 double clamp_real(double value, double lo, double hi, double fallback) {
     if (!std::isfinite(value)) return fallback;
     return std::clamp(value, lo, hi);
+}
+
+double amount(double value, double fallback) { return clamp_real(value, -MAX_AMOUNT, MAX_AMOUNT, fallback); }
+
+// A stored amount of money; min is 0 for the ones that cannot be negative.
+double amount_at(const Json& obj, const char* key, double fallback, double min = -MAX_AMOUNT) {
+    return clamp_real(JsonRead::real(obj, key, fallback), min, MAX_AMOUNT, fallback);
+}
+
+int count_at(const Json& obj, const char* key, int fallback, int min = 0) {
+    return std::clamp(JsonRead::whole(obj, key, fallback), min, MAX_COUNT);
 }
 
 std::vector<std::string> text_list(const Json& obj, const char* key) {
@@ -103,8 +113,8 @@ void sanitize_machine(VMMachine& m) {
     m.condition = clamp_real(m.condition, 0.0, 100.0, 100.0);
     for (int& portions : m.stock) portions = std::max(portions, 0);
     m.price = clamp_real(m.price, Econ::MIN_PRICE, Econ::MAX_PRICE, Econ::REFERENCE_PRICE);
-    m.total_served = std::max<long long>(m.total_served, 0);
-    m.total_revenue = std::max(finite_or(m.total_revenue, 0.0), 0.0);
+    m.total_served = std::clamp<long long>(m.total_served, 0, MAX_CUPS);
+    m.total_revenue = clamp_real(m.total_revenue, 0.0, MAX_AMOUNT, 0.0);
 
     std::vector<std::string> menu;
     for (const std::string& drink : m.menu)
@@ -119,7 +129,7 @@ void sanitize_machine(VMMachine& m) {
 }
 
 void sanitize_employee(VMEmployee& e) {
-    e.skill = std::max(e.skill, 1);
+    e.skill = std::clamp(e.skill, 1, MAX_COUNT);
     e.fatigue = clamp_real(e.fatigue, 0.0, 100.0, 0.0);
 }
 
@@ -127,28 +137,27 @@ void sanitize_competitor(VMCompetitor& c) {
     c.aggression = clamp_real(c.aggression, 0.0, 1.0, 0.5);
     c.expansion = clamp_real(c.expansion, 0.0, 1.0, 0.5);
     c.marketing = clamp_real(c.marketing, 0.0, 1.0, 0.5);
-    c.capital = finite_or(c.capital, 500.0);
-    c.machines = std::max(c.machines, 0);
+    c.capital = amount(c.capital, 500.0);
+    c.machines = std::clamp(c.machines, 0, MAX_COUNT);
     c.market_share = clamp_real(c.market_share, 0.0, 1.0, 0.0);
 }
 
 void sanitize_task(DailyTask& t) {
-    t.target = std::max(t.target, 1);
-    t.progress = std::max(finite_or(t.progress, 0.0), 0.0);
-    t.reward = std::max(t.reward, 0);
-    t.coins = std::max(t.coins, 0);
+    t.target = std::clamp(t.target, 1, MAX_COUNT);
+    t.progress = clamp_real(t.progress, 0.0, MAX_AMOUNT, 0.0);
+    t.reward = std::clamp(t.reward, 0, MAX_COUNT);
+    t.coins = std::clamp(t.coins, 0, MAX_COUNT);
 }
 
 // One node per catalogue technology, in catalogue order. A stored node keeps its state and hours;
-// a technology the save lacks (or holds with a state that does not exist) gets the state its
-// prerequisites allow. Stored ids the catalogue lacks are dropped.
+// a technology the save lacks gets the state its prerequisites allow, so the tree is always whole.
+// Stored ids the catalogue lacks are dropped.
 std::vector<ResearchPtr> read_research(const Json& record) {
     std::map<std::string, ResearchPtr> stored;
     for (const Json& item : JsonRead::array(record, "research")) {
         if (!item.is_object()) continue;
         ResearchPtr node = VMResearch::from_dict(item);
         if (!node || !node->data) continue;
-        if (node->state < VMResearch::LOCKED || node->state > VMResearch::DONE) continue;
         stored.emplace(node->data->id, node);  // the first entry of an id wins
     }
 
@@ -227,18 +236,18 @@ void GameState::deserialize(const Json& record) {
     static const Json no_record = Json::object();
     const Json& r = record.is_object() ? record : no_record;
 
-    money = real_at(r, "money", Econ::START_MONEY);
-    coins = std::max(JsonRead::whole(r, "coins", 0), 0);
-    day = std::max(JsonRead::whole(r, "day", 1), 1);
+    money = amount_at(r, "money", Econ::START_MONEY);
+    coins = count_at(r, "coins", 0);
+    day = count_at(r, "day", 1, 1);
     slot = JsonRead::whole(r, "slot", 0);
     if (slot < 0 || slot >= Econ::SLOT_COUNT) slot = 0;
     weather = JsonRead::whole(r, "weather", Econ::SUN);
     if (weather < Econ::SUN || weather > Econ::SNOW) weather = Econ::SUN;
-    accumulated_income = std::max(real_at(r, "accumulated_income", 0.0), 0.0);
-    total_revenue = std::max(real_at(r, "total_revenue", 0.0), 0.0);
-    last_ts = real_at(r, "last_ts", unix_now());
-    price_surge_days = std::max(JsonRead::whole(r, "price_surge_days", 0), 0);
-    days_since_interstitial = std::max(JsonRead::whole(r, "days_since_interstitial", 0), 0);
+    accumulated_income = amount_at(r, "accumulated_income", 0.0, 0.0);
+    total_revenue = amount_at(r, "total_revenue", 0.0, 0.0);
+    last_ts = JsonRead::real(r, "last_ts", unix_now());
+    price_surge_days = count_at(r, "price_surge_days", 0);
+    days_since_interstitial = count_at(r, "days_since_interstitial", 0);
 
     unlocked_drinks.clear();
     for (const std::string& id : text_list(r, "unlocked_drinks"))
@@ -258,14 +267,14 @@ void GameState::deserialize(const Json& record) {
     for (const std::string& id : true_keys(r, "achievements"))
         if (known_achievements.count(id)) achievements.insert(id);
 
-    deposit = std::max(real_at(r, "deposit", 0.0), 0.0);
-    loan = std::max(real_at(r, "loan", 0.0), 0.0);
+    deposit = amount_at(r, "deposit", 0.0, 0.0);
+    loan = amount_at(r, "loan", 0.0, 0.0);
 
     difficulty = JsonRead::whole(r, "difficulty", 1);
     if (difficulty < 0 || difficulty > 2) difficulty = 1;
     dark_theme = JsonRead::flag(r, "dark_theme", true);
     sound_enabled = JsonRead::flag(r, "sound_enabled", true);
-    ui_scale = real_at(r, "ui_scale", 1.0);
+    ui_scale = JsonRead::real(r, "ui_scale", 1.0);
     if (ui_scale < MIN_UI_SCALE || ui_scale > MAX_UI_SCALE) ui_scale = 1.0;
     hints_seen = true_keys(r, "hints_seen");
     onboarding_done = JsonRead::flag(r, "onboarding_done", false);
@@ -275,14 +284,14 @@ void GameState::deserialize(const Json& record) {
     deposit_history = read_list<BankEntry>(r, "deposit_history");
     loan_history = read_list<BankEntry>(r, "loan_history");
     for (auto* history : {&deposit_history, &loan_history})
-        for (BankEntry& entry : *history) entry.amount = finite_or(entry.amount, 0.0);
+        for (BankEntry& entry : *history) entry.amount = amount(entry.amount, 0.0);
     pnl_history = read_list<PnlEntry>(r, "pnl_history");
     if (pnl_history.size() > PNL_HISTORY_MAX)
         pnl_history.erase(pnl_history.begin(), pnl_history.end() - PNL_HISTORY_MAX);
     for (PnlEntry& entry : pnl_history) {
-        entry.revenue = finite_or(entry.revenue, 0.0);
-        entry.expense = finite_or(entry.expense, 0.0);
-        entry.profit = finite_or(entry.profit, 0.0);
+        entry.revenue = amount(entry.revenue, 0.0);
+        entry.expense = amount(entry.expense, 0.0);
+        entry.profit = amount(entry.profit, 0.0);
     }
 
     locations.clear();
@@ -327,7 +336,6 @@ void GameState::deserialize(const Json& record) {
     }
 
     has_game_ = true;
-    apply_ui_scale();
 
     emit money_changed(money);
     emit day_changed(day);
