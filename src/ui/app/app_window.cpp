@@ -1,0 +1,86 @@
+#include "ui/app/app_window.h"
+
+#include <cmath>
+
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include "services/services.h"
+#include "ui/app/screen.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+namespace {
+constexpr double SCREEN_FRACTION = 0.9;
+}
+
+AppWindow::AppWindow(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), frames_(this), router_(this, this), ctx_{services, router_, frames_} {
+    setWindowTitle(QStringLiteral("Бодрополис"));
+    router_.set_context(&ctx_);
+    register_all_screens(router_);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(screen ? fitted_size(screen->availableGeometry().size()) : QSize(CANVAS_WIDTH, CANVAS_HEIGHT));
+    update_scale();
+
+    // The settings screen changes ui_scale and applies it through this hook.
+    services_.game.ui_scale_hook = [this](double) {
+        if (update_scale()) router_.rebuild();
+    };
+
+    resize_debounce_.setSingleShot(true);
+    resize_debounce_.setInterval(RESIZE_DEBOUNCE_MS);
+    connect(&resize_debounce_, &QTimer::timeout, this, [this] {
+        // Only a change of width changes the scale; a taller or shorter window just relayouts.
+        if (update_scale()) router_.rebuild();
+    });
+    connect(&frames_, &FrameLoop::frame, this, &AppWindow::on_frame);
+}
+
+AppWindow::~AppWindow() {
+    frames_.stop();
+    services_.game.ui_scale_hook = nullptr;
+}
+
+void AppWindow::start(const QString& first_screen) {
+    update_scale();
+    router_.go(first_screen);
+    frames_.start();
+}
+
+double AppWindow::content_scale_for(int window_width, double ui_scale) {
+    return static_cast<double>(std::max(window_width, 1)) / CANVAS_WIDTH * ui_scale;
+}
+
+QSize AppWindow::fitted_size(const QSize& available) {
+    int height = static_cast<int>(available.height() * SCREEN_FRACTION);
+    int width = height * 9 / 16;
+    const int max_width = static_cast<int>(available.width() * SCREEN_FRACTION);
+    if (width > max_width) {
+        width = max_width;
+        height = width * 16 / 9;
+    }
+    return {std::max(width, 90), std::max(height, 160)};
+}
+
+bool AppWindow::update_scale() {
+    const double scale = content_scale_for(width(), services_.game.ui_scale);
+    if (std::abs(scale - UiTheme::content_scale()) < 1e-9) return false;
+    UiTheme::set_content_scale(scale);
+    return true;
+}
+
+void AppWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width()) resize_debounce_.start();
+}
+
+void AppWindow::on_frame(double elapsed_seconds) {
+    services_.game.update(elapsed_seconds);
+    if (Screen* screen = router_.current()) screen->frame(elapsed_seconds);
+}
+
+}  // namespace bodro

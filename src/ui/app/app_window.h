@@ -1,0 +1,55 @@
+#pragma once
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+
+#include "ui/app/app_context.h"
+#include "ui/app/frame_loop.h"
+#include "ui/app/router.h"
+
+namespace bodro {
+
+class Services;
+
+// The one portrait window: hosts the shown screen, runs the frame loop and keeps the content
+// scale in step with the window width and GameState::ui_scale.
+class AppWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // The logical canvas every size of the interface is drawn on.
+    static constexpr int CANVAS_WIDTH = 720;
+    static constexpr int CANVAS_HEIGHT = 1280;
+    static constexpr int RESIZE_DEBOUNCE_MS = 60;
+
+    explicit AppWindow(Services& services, QWidget* parent = nullptr);
+    ~AppWindow() override;
+
+    // Shows the first screen and starts the frame loop.
+    void start(const QString& first_screen = QStringLiteral("main_menu"));
+
+    // (width / 720) x ui_scale.
+    static double content_scale_for(int window_width, double ui_scale);
+    // 9:16, fitted to 90 % of the available height (and width) of the screen.
+    static QSize fitted_size(const QSize& available);
+
+    Router& router() { return router_; }
+    FrameLoop& frames() { return frames_; }
+    AppContext& context() { return ctx_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Sets the content scale from the current width; true when it changed.
+    bool update_scale();
+    void on_frame(double elapsed_seconds);
+
+    Services& services_;
+    FrameLoop frames_;
+    Router router_;
+    AppContext ctx_;
+    QTimer resize_debounce_;
+};
+
+}  // namespace bodro

@@ -1,0 +1,62 @@
+#include "ui/app/router.h"
+
+#include <iostream>
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "ui/app/screen.h"
+
+namespace bodro {
+
+const QStringList Router::SCREEN_IDS = {
+    "main_menu", "city_map", "bank",         "competitors", "employees", "points_market", "research",
+    "services",  "settings", "achievements", "tasks",       "stats",     "tutorial",
+};
+
+Router::Router(QWidget* host, QObject* parent) : QObject(parent), host_(host) {
+    // The shown screen always fills the host.
+    if (host_ && !host_->layout()) {
+        auto* layout = new QVBoxLayout(host_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+}
+
+void Router::register_screen(const QString& id, Factory factory) { factories_[id] = std::move(factory); }
+
+Screen* Router::current() const { return current_.data(); }
+
+void Router::go(const QString& id) {
+    const auto it = factories_.find(id);
+    if (it == factories_.end() || !ctx_) {
+        std::cerr << "[Router] no screen registered for id \"" << id.toStdString() << "\"" << std::endl;
+        return;
+    }
+    // Build first, so a factory that returns nothing leaves the old screen in place.
+    Screen* next = it->second(*ctx_, host_);
+    if (!next) {
+        std::cerr << "[Router] the screen \"" << id.toStdString() << "\" could not be built" << std::endl;
+        return;
+    }
+
+    Screen* old = current_.data();
+    if (old) {
+        if (host_ && host_->layout()) host_->layout()->removeWidget(old);
+        old->hide();
+        // The old screen may be the one whose button handler called us.
+        old->deleteLater();
+    }
+    if (host_ && host_->layout()) host_->layout()->addWidget(next);
+    current_ = next;
+    current_id_ = id;
+    next->show();
+    next->setFocus();
+    emit screen_changed(id);
+}
+
+void Router::rebuild() {
+    if (!current_id_.isEmpty()) go(current_id_);
+}
+
+}  // namespace bodro

@@ -1,0 +1,26 @@
+#include "ui/app/placeholder_screen.h"
+#include "ui/app/router.h"
+#include "ui/screens/main_menu.h"
+#include "ui/screens/tutorial.h"
+
+namespace bodro {
+
+namespace {
+template <typename T>
+Router::Factory factory() {
+    return [](AppContext& ctx, QWidget* parent) -> Screen* { return new T(ctx, parent); };
+}
+}  // namespace
+
+// The one list of built screens; every other id shows a placeholder until its screen exists.
+void register_all_screens(Router& router) {
+    for (const QString& id : Router::SCREEN_IDS)
+        router.register_screen(id, [id](AppContext& ctx, QWidget* parent) -> Screen* {
+            return new PlaceholderScreen(ctx, id, parent);
+        });
+
+    router.register_screen("main_menu", factory<MainMenu>());
+    router.register_screen("tutorial", factory<TutorialScreen>());
+}
+
+}  // namespace bodro

@@ -1,0 +1,120 @@
+#include "ui/screens/main_menu.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "services/services.h"
+#include "ui/app/router.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/ui_theme.h"
+#include "ui/screens/credits_dialog.h"
+#include "ui/screens/intro_splash.h"
+#include "ui/screens/onboarding.h"
+
+namespace bodro {
+
+namespace {
+constexpr double COLUMN_MAX_WIDTH = 640.0;
+constexpr double BANNER_HEIGHT = 96.0;
+}  // namespace
+
+const QString MainMenu::HINT_TEXT = QStringLiteral(
+    "Добро пожаловать! Нажмите «Новая игра», выберите сложность и начните строить сеть кофейных автоматов.");
+
+MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
+    setObjectName("main_menu");
+    Services& services = ctx_.services;
+    UiTheme::make(services.game);
+    UiTheme::install(this);
+    const bool capture = services.ads.capture_mode();
+    UiTheme::gradient_bg()->setParent(this);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addStretch(1);
+    column_ = build_column();
+    auto* centre = new QHBoxLayout();
+    centre->addStretch(1);
+    centre->addWidget(column_, 100);
+    centre->addStretch(1);
+    root->addLayout(centre);
+    root->addStretch(1);
+
+    if (!capture) {
+        KitPanel* strip = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
+        strip->setFixedHeight(UiTheme::px(BANNER_HEIGHT));
+        QLabel* text = UiTheme::muted("📢  Баннер (реклама)", 14);
+        text->setAlignment(Qt::AlignCenter);
+        strip->body()->addWidget(text);
+        banner_ = strip;
+        root->addWidget(strip);
+    }
+
+    UiTheme::animate_in(column_);
+    if (!capture) splash_ = new IntroSplash(this);
+    services.ads.show_banner();
+    UiTheme::hint(this, services.game, "menu", HINT_TEXT);
+    if (!services.game.onboarding_done) onboarding_ = new Onboarding(this, services.game);
+}
+
+QWidget* MainMenu::build_column() {
+    auto* column = new QWidget();
+    column->setMaximumWidth(UiTheme::px(COLUMN_MAX_WIDTH));
+    auto* list = new QVBoxLayout(column);
+    const int pad = UiTheme::px(16);
+    list->setContentsMargins(pad, pad, pad, pad);
+    list->setSpacing(UiTheme::px(10));
+
+    QLabel* greeting = UiTheme::title("Здравствуйте! 👋", 34);
+    greeting->setAlignment(Qt::AlignCenter);
+    list->addWidget(greeting);
+    QLabel* subtitle = UiTheme::muted("Бодрополис — сеть кофейных автоматов", 16);
+    subtitle->setAlignment(Qt::AlignCenter);
+    subtitle->setWordWrap(true);
+    list->addWidget(subtitle);
+
+    list->addSpacing(UiTheme::px(18));
+    QLabel* caption = UiTheme::muted("Сложность", 15);
+    caption->setAlignment(Qt::AlignCenter);
+    list->addWidget(caption);
+    difficulty_row_ = UiTheme::segmented({"Легко", "Нормально", "Сложно"}, difficulty_,
+                                         [this](int index) { difficulty_ = index; });
+    list->addWidget(difficulty_row_);
+    list->addSpacing(UiTheme::px(18));
+
+    Router* router = &ctx_.router;
+    auto go = [router](const char* id) { return [router, id] { router->go(id); }; };
+    continue_ = UiTheme::tile("▶", "Продолжить", go("city_map"));
+    new_game_ = UiTheme::tile("✨", "Новая игра", [this] { start_new_game(); });
+    settings_ = UiTheme::tile("⚙", "Настройки", go("settings"));
+    tutorial_ = UiTheme::tile("📖", "Обучение", go("tutorial"));
+    achievements_ = UiTheme::tile("🏆", "Достижения", go("achievements"));
+    credits_tile_ = UiTheme::tile("👥", "Авторы", [this] { open_credits(); });
+    // Asked once, when the menu is built.
+    continue_->setEnabled(ctx_.services.save.has_save());
+
+    auto* grid = new QGridLayout();
+    grid->setSpacing(UiTheme::px(12));
+    KitButton* const order[] = {continue_, new_game_, settings_, tutorial_, achievements_, credits_tile_};
+    for (int i = 0; i < 6; ++i) grid->addWidget(order[i], i / 3, i % 3);
+    list->addLayout(grid);
+    return column;
+}
+
+void MainMenu::start_new_game() {
+    Services& services = ctx_.services;
+    services.save.delete_save();
+    services.game.difficulty = difficulty_;
+    services.game.new_game();
+    ctx_.router.go("city_map");
+}
+
+void MainMenu::open_credits() {
+    if (credits_) return;
+    credits_ = new CreditsDialog(this);
+}
+
+}  // namespace bodro

@@ -1,0 +1,133 @@
+#include "ui/screens/onboarding.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "services/game_state.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+namespace {
+constexpr double BACKDROP_ALPHA = 0.92;
+constexpr double MAX_PANEL_WIDTH = 520.0;
+constexpr double NARROW_FRACTION = 0.86;
+}  // namespace
+
+const std::vector<Onboarding::Card>& Onboarding::cards() {
+    static const std::vector<Card> list = {
+        {"☕", "Добро пожаловать!",
+         "Это «Бодрополис». Постройте сеть кофейных автоматов и станьте лидером города."},
+        {"📍", "Покупайте точки",
+         "Нажимайте на серые «＋» на карте города, чтобы поставить автомат. Чем оживлённее место, тем больше выручка."},
+        {"💰", "Собирайте выручку",
+         "Деньги копятся сами. Заберите их кнопкой «Собрать выручку» внизу экрана."},
+        {"🔧", "Следите за автоматами",
+         "Запасы кончаются, автоматы ломаются. Пополняйте и чините их в карточке точки."},
+        {"🔬", "Исследуйте",
+         "В древе технологий открываются новые напитки, автопополнение и авторемонт."},
+        {"🏆", "Растите",
+         "Выполняйте задания, обгоняйте конкурентов и сделайте свою сеть первой в городе."},
+    };
+    return list;
+}
+
+Onboarding::Onboarding(QWidget* parent, GameState& game) : DimOverlay(parent, BACKDROP_ALPHA), game_(game) {
+    UiTheme::make(game_);
+
+    panel_ = UiTheme::mk_panel(UiTheme::COL_PANEL, 16);
+    panel_->setParent(this);
+    QVBoxLayout* body = panel_->body();
+    body->setSpacing(UiTheme::px(10));
+
+    icon_ = UiTheme::mk_label({}, 56, UiTheme::COL_ACCENT);
+    title_ = UiTheme::title({}, 26);
+    body_ = UiTheme::mk_label({}, 16);
+    step_ = UiTheme::muted({}, 13);
+    for (QLabel* label : {icon_, title_, body_, step_}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        body->addWidget(label);
+    }
+    icon_->setWordWrap(false);
+
+    back_ = UiTheme::button_secondary("Назад", 48);
+    skip_ = UiTheme::button_secondary("Пропустить", 48);
+    next_ = UiTheme::mk_button("Далее", 48);
+    start_ = UiTheme::mk_button("Начать", 48);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(UiTheme::px(8));
+    row->addStretch(1);
+    for (KitButton* button : {back_, skip_, next_, start_}) {
+        button->setMinimumWidth(UiTheme::px(96));
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    body->addSpacing(UiTheme::px(6));
+    body->addLayout(row);
+
+    connect(back_, &KitButton::clicked, this, &Onboarding::back);
+    connect(next_, &KitButton::clicked, this, &Onboarding::next);
+    connect(skip_, &KitButton::clicked, this, &Onboarding::finish);
+    connect(start_, &KitButton::clicked, this, &Onboarding::finish);
+
+    show_card(0);
+    raise();
+    show();
+}
+
+void Onboarding::show_card(int index) {
+    const int count = static_cast<int>(cards().size());
+    index_ = std::clamp(index, 0, count - 1);
+    const Card& card = cards()[static_cast<size_t>(index_)];
+    icon_->setText(card.icon);
+    title_->setText(card.title);
+    body_->setText(card.body);
+    step_->setText(QStringLiteral("Шаг %1 из %2").arg(index_ + 1).arg(count));
+
+    const bool first = index_ == 0;
+    const bool last = index_ == count - 1;
+    back_->setVisible(!first);
+    skip_->setVisible(!last);
+    next_->setVisible(!last);
+    start_->setVisible(last);
+    place_panel();
+}
+
+void Onboarding::next() {
+    if (index_ + 1 < static_cast<int>(cards().size())) show_card(index_ + 1);
+}
+
+void Onboarding::back() {
+    if (index_ > 0) show_card(index_ - 1);
+}
+
+void Onboarding::finish() {
+    if (finished_) return;
+    finished_ = true;
+    game_.onboarding_done = true;
+    game_.save_meta();
+    hide();
+    emit finished();
+    deleteLater();
+}
+
+void Onboarding::resizeEvent(QResizeEvent* event) {
+    DimOverlay::resizeEvent(event);
+    place_panel();
+}
+
+void Onboarding::place_panel() {
+    const int w = std::max(1, std::min(UiTheme::px(MAX_PANEL_WIDTH), static_cast<int>(width() * NARROW_FRACTION)));
+    panel_->setFixedWidth(w);
+    if (panel_->layout()) panel_->layout()->activate();
+    const int hfw = panel_->heightForWidth(w);
+    const int h = hfw > 0 ? hfw : panel_->sizeHint().height();
+    panel_->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+}  // namespace bodro

@@ -1,0 +1,56 @@
+#include "ui/screens/overlay.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace bodro {
+
+DimOverlay::DimOverlay(QWidget* parent, double dim_alpha) : QWidget(parent), dim_alpha_(dim_alpha) {
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+}
+
+bool DimOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+bool DimOverlay::event(QEvent* event) {
+    // Presses on a child that the child ignores bubble up here; only presses on the dim layer
+    // itself count as a tap on the backdrop. Touches arrive as synthesised mouse events.
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            QWidget* hit = childAt(me->position().toPoint());
+            press_on_backdrop_ = hit == nullptr;
+            event->accept();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const bool on_backdrop = press_on_backdrop_ && childAt(me->position().toPoint()) == nullptr &&
+                                     rect().contains(me->position().toPoint());
+            press_on_backdrop_ = false;
+            event->accept();
+            if (on_backdrop) backdrop_tapped();
+            return true;
+        }
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            event->accept();
+            return true;
+        default:
+            return QWidget::event(event);
+    }
+}
+
+void DimOverlay::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, dim_alpha_));
+}
+
+}  // namespace bodro

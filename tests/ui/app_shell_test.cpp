@@ -1,0 +1,168 @@
+// The window, the router and the frame loop.
+#include <QPointer>
+#include <QSignalSpy>
+
+#include "front_fixture.h"
+#include "ui/app/frame_loop.h"
+#include "ui/app/placeholder_screen.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/screens/main_menu.h"
+
+namespace bodro {
+namespace {
+
+using testing::AppFixture;
+using testing::settle;
+using testing::tap;
+
+class ShellTest : public AppFixture {};
+
+TEST_F(ShellTest, EveryScreenIdBuildsAFreshScreenAndTheOldOneIsDeleted) {
+    returning_player();
+    AppWindow& window = open_window();
+    for (const QString& id : Router::SCREEN_IDS) {
+        QPointer<Screen> before = window.router().current();
+        window.router().go(id);
+        // The old screen survives until the event loop gets back, then it is gone.
+        EXPECT_FALSE(before.isNull()) << id.toStdString();
+        settle();
+        EXPECT_TRUE(before.isNull()) << id.toStdString();
+        Screen* now = window.router().current();
+        ASSERT_NE(now, nullptr) << id.toStdString();
+        EXPECT_EQ(window.router().current_id(), id);
+        EXPECT_TRUE(now->isVisible());
+        EXPECT_EQ(now->size(), window.size()) << id.toStdString();
+    }
+}
+
+TEST_F(ShellTest, SwitchingFromInsideAButtonHandlerIsSafe) {
+    returning_player();
+    open_window("bank");
+    QPointer<Screen> bank = current<Screen>();
+    KitButton* back = testing::find_button<KitButton>(bank, "←");
+    ASSERT_NE(back, nullptr);
+    tap(back);
+    settle();
+    EXPECT_EQ(current_id(), "main_menu");
+    EXPECT_TRUE(bank.isNull());
+    EXPECT_NE(current<MainMenu>(), nullptr);
+}
+
+TEST_F(ShellTest, UnknownIdKeepsTheShownScreen) {
+    returning_player();
+    AppWindow& window = open_window();
+    Screen* menu = window.router().current();
+    window.router().go("no_such_screen");
+    settle();
+    EXPECT_EQ(window.router().current(), menu);
+    EXPECT_EQ(current_id(), "main_menu");
+}
+
+TEST_F(ShellTest, ScaleHookSetsTheContentScaleAndRebuildsTheScreen) {
+    returning_player();
+    AppWindow& window = open_window("main_menu", {540, 960});
+    EXPECT_DOUBLE_EQ(UiTheme::content_scale(), 0.75);
+    QPointer<Screen> before = window.router().current();
+
+    services().game.ui_scale = 1.2;
+    services().game.apply_ui_scale();
+    settle();
+    EXPECT_DOUBLE_EQ(UiTheme::content_scale(), 540.0 / 720.0 * 1.2);
+    EXPECT_TRUE(before.isNull());
+    EXPECT_EQ(current_id(), "main_menu");
+
+    // The same scale again changes nothing and builds nothing.
+    before = window.router().current();
+    services().game.apply_ui_scale();
+    settle();
+    EXPECT_FALSE(before.isNull());
+}
+
+TEST_F(ShellTest, ResizeRebuildsOnceTheWidthSettles) {
+    returning_player();
+    AppWindow& window = open_window("tutorial", {720, 1280});
+    QPointer<Screen> before = window.router().current();
+
+    // A taller window only relayouts.
+    window.resize(720, 1400);
+    QTest::qWait(AppWindow::RESIZE_DEBOUNCE_MS * 3);
+    settle();
+    EXPECT_FALSE(before.isNull());
+
+    // A drag through several widths builds the screen once, at the final width.
+    QSignalSpy switched(&window.router(), &Router::screen_changed);
+    window.resize(640, 1400);
+    window.resize(600, 1400);
+    window.resize(540, 1400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return switched.count() > 0; }, 2000));
+    settle();
+    EXPECT_EQ(switched.count(), 1);
+    EXPECT_TRUE(before.isNull());
+    EXPECT_EQ(current_id(), "tutorial");
+    EXPECT_DOUBLE_EQ(UiTheme::content_scale(), 540.0 / 720.0);
+}
+
+TEST(ShellGeometry, WindowIsPortraitAndFitsTheScreen) {
+    struct Case {
+        QSize available;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {546, 972}},  // landscape desktop: 90 % of the height
+        {{400, 1000}, {360, 640}},   // narrow screen: the width is the limit
+    };
+    for (const Case& c : cases) {
+        const QSize size = AppWindow::fitted_size(c.available);
+        EXPECT_EQ(size, c.expected) << c.available.width() << "x" << c.available.height();
+        EXPECT_LE(size.width(), c.available.width());
+        EXPECT_LE(size.height(), c.available.height());
+    }
+}
+
+// A screen that counts the frames it is given.
+class CountingScreen : public Screen {
+public:
+    using Screen::Screen;
+    void frame(double elapsed) override {
+        ++frames;
+        last_elapsed = elapsed;
+    }
+    int frames = 0;
+    double last_elapsed = -1.0;
+};
+
+TEST_F(ShellTest, FrameLoopRunsTheClockThenTheShownScreen) {
+    returning_player();
+    AppWindow& window = open_window();
+    CountingScreen* counting = nullptr;
+    window.router().register_screen("stats", [&](AppContext& ctx, QWidget* parent) -> Screen* {
+        counting = new CountingScreen(ctx, parent);
+        return counting;
+    });
+    services().game.new_game();
+    const double clock_before = services().game.time_accumulator();
+    window.router().go("stats");
+    ASSERT_NE(counting, nullptr);
+
+    // The frame loop's timer is what is under test here.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counting->frames >= 3; }, 3000));
+    EXPECT_GT(counting->last_elapsed, 0.0);
+    EXPECT_LT(counting->last_elapsed, 1.0);
+    EXPECT_GT(services().game.time_accumulator(), clock_before);
+    EXPECT_GT(window.frames().ms_since_start(), 0);
+}
+
+TEST(FrameLoopTest, ReportsAFrameRateAndStops) {
+    FrameLoop loop;
+    int frames = 0;
+    QObject::connect(&loop, &FrameLoop::frame, [&](double) { ++frames; });
+    loop.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loop.fps() > 0.0; }, 3000));
+    loop.stop();
+    const int stopped_at = frames;
+    QTest::qWait(50);
+    EXPECT_EQ(frames, stopped_at);
+}
+
+}  // namespace
+}  // namespace bodro

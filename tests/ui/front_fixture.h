@@ -1,0 +1,115 @@
+#pragma once
+// A fresh game world and a real window for the offscreen tests of the shell and the front door.
+#include <memory>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "services/data_dir.h"
+#include "services/services.h"
+#include "ui/app/app_window.h"
+#include "ui/app/router.h"
+#include "ui/app/screen.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro::testing {
+
+// Taps a widget the way a finger does: through the window, at the widget's centre, so whatever
+// lies on top at that point (a splash, an overlay) gets the tap instead.
+inline void tap(QWidget* target, QPoint offset = {}) {
+    ASSERT_NE(target, nullptr);
+    QWidget* top = target->window();
+    const QPoint at = target->mapTo(top, target->rect().center() + offset);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+}
+
+// Taps a point of the window.
+inline void tap_window(QWidget* window, QPoint at) {
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+}
+
+// Runs the deferred deletions, as the event loop would between two frames.
+inline void settle() {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+// The first visible button of `root` whose text, or whose tile label, is `text`.
+template <typename T = QAbstractButton>
+T* find_button(QWidget* root, const QString& text) {
+    if (!root) return nullptr;
+    for (T* button : root->findChildren<T*>()) {
+        if (!button->isVisibleTo(root->window())) continue;
+        if (button->text() == text) return button;
+        for (QLabel* label : button->template findChildren<QLabel*>())
+            if (label->text() == text) return button;
+    }
+    return nullptr;
+}
+
+class AppFixture : public ::testing::Test {
+protected:
+    // Settings the next Services start from (written to meta.json before they are created).
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        set_data_dir(dir_.path());
+        UiTheme::set_mode(true);
+    }
+
+    void TearDown() override {
+        window_.reset();
+        services_.reset();
+        settle();
+        set_data_dir({});
+    }
+
+    // Creates the services; a first-run player unless told otherwise.
+    Services& services() {
+        if (!services_) services_ = std::make_unique<Services>();
+        return *services_;
+    }
+
+    // A player past the first run: onboarding done and the menu hint seen, no splash.
+    void returning_player(bool capture = true) {
+        services().game.onboarding_done = true;
+        services().game.hints_seen.insert("menu");
+        services().ads.set_capture(capture);
+    }
+
+    AppWindow& open_window(const QString& first = "main_menu", QSize size = {720, 1280}) {
+        window_ = std::make_unique<AppWindow>(services());
+        window_->resize(size);
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        window_->start(first);
+        settle();
+        return *window_;
+    }
+
+    template <typename T>
+    T* current() {
+        return window_ ? qobject_cast<T*>(window_->router().current()) : nullptr;
+    }
+    QString current_id() const { return window_ ? window_->router().current_id() : QString(); }
+
+    // Restarts the program on the same data directory.
+    void restart() {
+        window_.reset();
+        services_.reset();
+        settle();
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<AppWindow> window_;
+};
+
+}  // namespace bodro::testing
