@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/screens/overlay.h"
+#include "ui/screens/menu_overlay.h"
 
 class QLabel;
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "ui/screens/overlay.h"
+#include "ui/screens/menu_overlay.h"
 
 class QLabel;
 

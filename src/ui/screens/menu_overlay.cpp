@@ -1,4 +1,4 @@
-#include "ui/screens/overlay.h"
+#include "ui/screens/menu_overlay.h"
 
 #include <QEvent>
 #include <QMouseEvent>
