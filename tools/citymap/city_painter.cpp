@@ -361,7 +361,10 @@ private:
                             continue;
                         }
                         const double w = std::min(pw - 8, rnd(11, 17)), h = std::min(ph - 8, rnd(10, 15));
-                        put(QRectF(c.x() - w / 2 + rnd(-2, 2), c.y() - h / 2 + rnd(-2, 2), w, h), roof(style, rng_));
+                        // Small houses go without shadows, which keeps the picture small.
+                        const QRectF house(c.x() - w / 2 + rnd(-2, 2), c.y() - h / 2 + rnd(-2, 2), w, h);
+                        const QColor colour = roof(style, rng_);
+                        if (free_for_building(house, margin)) fill(house, colour);
                         if (chance(0.35)) put_tree(c + QPointF(pw * 0.32, ph * 0.3), rnd(4, 6));
                     }
                 break;

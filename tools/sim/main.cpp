@@ -1,6 +1,7 @@
 // bodropolis-sim: the headless simulator for balancing, benchmarks and long runs.
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ void write_csv(const std::string& path, const std::vector<DayRow>& rows, std::st
         error = "cannot write the CSV file " + path;
         return;
     }
+    csv << std::fixed << std::setprecision(2);
     csv << "day,money,uncollected,machines,level,revenue,expense,profit,coins\n";
     for (const DayRow& r : rows) {
         csv << r.day << ',' << r.money << ',' << r.uncollected << ',' << r.machines << ',' << r.level << ','
