@@ -100,15 +100,22 @@ TEST_F(SaveKill, CrashAtAnyByteOfTheWriteKeepsThePreviousSave) {
     const QByteArray previous = save_bytes();
     ASSERT_GT(previous.size(), 50000);
 
+    // The new text differs from the previous one by a few digits (coins, time), so the last
+    // offsets keep a margin below its end: the write must not fit under the limit.
+    const long long near_end = previous.size() - 100;
     Rng rng(7);
-    std::vector<long long> offsets = {0, 1, 4096, previous.size() / 2, previous.size() - 1};
-    for (int i = 0; i < 8; ++i) offsets.push_back(rng.randint(2, previous.size() - 2));
+    std::vector<long long> offsets = {0, 1, 4096, previous.size() / 2, near_end};
+    for (int i = 0; i < 8; ++i) offsets.push_back(rng.randint(2, near_end));
 
     for (long long offset : offsets) {
         const std::string context = "crash at byte " + std::to_string(offset);
         QProcess child;
         start(child, {QString::number(offset)});
-        ASSERT_TRUE(child.waitForFinished(10000)) << context;
+        if (!child.waitForFinished(10000)) {
+            child.kill();
+            child.waitForFinished(10000);
+            FAIL() << context << ": the writer did not crash";
+        }
         const QByteArray output = child.readAllStandardOutput();
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << context;
         EXPECT_EQ(last_line(output), "saving 1") << context;
