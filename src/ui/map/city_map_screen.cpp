@@ -1,0 +1,226 @@
+#include "ui/map/city_map_screen.h"
+
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/econ.h"
+#include "services/services.h"
+#include "ui/app/frame_loop.h"
+#include "ui/app/router.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/ui_theme.h"
+#include "ui/map/event_banner.h"
+#include "ui/map/fps_graph.h"
+#include "ui/map/map_purchase.h"
+#include "ui/map/map_view.h"
+#include "ui/map/side_menu.h"
+
+namespace bodro {
+
+namespace {
+
+QString collect_text(double amount) { return QString::asprintf("💰 Собрать выручку (%.0f ₽)", amount); }
+QString pause_text(bool paused) { return paused ? QStringLiteral("Пуск") : QStringLiteral("Пауза"); }
+QString speed_text(double speed) { return QString::asprintf("%d×", static_cast<int>(speed)); }
+
+}  // namespace
+
+const QString CityMapScreen::HINT_TEXT = QStringLiteral(
+    "Тапайте по серым «＋» точкам, чтобы купить автомат. Выручка копится в кнопку «Собрать выручку» внизу. "
+    "Двигайте карту пальцем, масштаб — щипком или кнопками +/−.");
+
+CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
+    setObjectName(QStringLiteral("city_map"));
+    Services& services = ctx_.services;
+    UiTheme::make(services.game);
+    UiTheme::install(this);
+    services.ads.hide_banner();
+    // Notifications sent while loading (the day change of time away) come before the subscriptions
+    // below, so they cause no interstitial.
+    services.game.ensure_loaded();
+
+    UiTheme::gradient_bg()->setParent(this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(build_hud());
+    map_ = new MapView(services, this);
+    map_->setMinimumHeight(UiTheme::px(300));
+    column->addWidget(map_, 1);
+    column->addWidget(build_bottom_bar());
+
+    banner_ = new EventBanner(services, this);
+    purchase_ = new MapPurchase(ctx_, this);
+    connect(map_, &MapView::tapped, this, [this](QPointF pos) {
+        purchase_->tap(map_->screen_to_world(pos), map_->camera().logical_zoom());
+    });
+
+    subscribe();
+    map_->refresh();
+    refresh_hud();
+
+    fps_ = new FpsGraph(&ctx_.frames, this);
+    fps_->setGeometry(UiTheme::px(6), UiTheme::px(66), UiTheme::px(180), UiTheme::px(72));
+    fps_->show();
+    fps_->raise();
+
+    UiTheme::hint(this, services.game, QStringLiteral("map"), HINT_TEXT);
+    UiTheme::animate_in(this);
+}
+
+KitPanel* CityMapScreen::build_hud() {
+    KitPanel* hud = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
+    hud->setObjectName(QStringLiteral("MapHud"));
+    hud->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(UiTheme::px(14));
+
+    money_ = UiTheme::mk_label({}, 26, UiTheme::COL_GOLD);
+    money_->setMinimumWidth(UiTheme::px(160));
+    row->addWidget(money_, 0, Qt::AlignVCenter);
+
+    auto* stack = new QVBoxLayout;
+    stack->setSpacing(0);
+    day_ = UiTheme::mk_label({}, 18);
+    weather_ = UiTheme::mk_label({}, 13, UiTheme::COL_TEXT_DIM);
+    coins_ = UiTheme::mk_label({}, 14, UiTheme::COL_GOLD);
+    for (QLabel* l : {day_, weather_, coins_}) stack->addWidget(l);
+    row->addLayout(stack, 1);
+    row->setAlignment(stack, Qt::AlignVCenter);
+
+    KitPanel* badge = UiTheme::mk_panel(UiTheme::COL_ACCENT_DARK, 10);
+    badge->setObjectName(QStringLiteral("LevelBadge"));
+    level_ = UiTheme::mk_label({}, 18, UiTheme::COL_TEXT);
+    level_->setAlignment(Qt::AlignCenter);
+    badge->body()->addWidget(level_);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+
+    pause_ = UiTheme::mk_button(pause_text(ctx_.services.game.is_paused()), 48, 14);
+    speed_ = UiTheme::mk_button(speed_text(ctx_.services.game.game_speed), 48);
+    menu_ = UiTheme::mk_button(QStringLiteral("☰"), 48);
+    for (KitButton* b : {pause_, speed_, menu_}) {
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        row->addWidget(b, 0, Qt::AlignVCenter);
+    }
+    connect(pause_, &QAbstractButton::clicked, this, &CityMapScreen::toggle_pause);
+    connect(speed_, &QAbstractButton::clicked, this, &CityMapScreen::step_speed);
+    connect(menu_, &QAbstractButton::clicked, this, &CityMapScreen::open_menu);
+
+    hud->body()->addLayout(row);
+    return hud;
+}
+
+KitPanel* CityMapScreen::build_bottom_bar() {
+    KitPanel* bar = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
+    bar->setObjectName(QStringLiteral("MapBottomBar"));
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    bar->body()->setSpacing(UiTheme::px(6));
+
+    collect_ = UiTheme::mk_button(QStringLiteral("💰 Собрать выручку"), 64, 22);
+    connect(collect_, &QAbstractButton::clicked, this, &CityMapScreen::collect);
+    bar->body()->addWidget(collect_);
+
+    static const struct {
+        const char* text;
+        const char* screen;
+    } NAV[] = {
+        {"🏪 Точки", "points_market"}, {"👥 Персонал", "employees"}, {"🔬 Наука", "research"},
+        {"🏦 Банк", "bank"},           {"🏢 Конкуренты", "competitors"},
+    };
+    auto* row = new QHBoxLayout;
+    row->setSpacing(UiTheme::px(6));
+    Router* router = &ctx_.router;
+    for (const auto& item : NAV) {
+        KitButton* b = UiTheme::mk_button(QString::fromUtf8(item.text), 52, 13);
+        // Equal widths whatever the texts.
+        QSizePolicy sp = b->sizePolicy();
+        sp.setHorizontalPolicy(QSizePolicy::Ignored);
+        b->setSizePolicy(sp);
+        const QString id = QString::fromLatin1(item.screen);
+        connect(b, &QAbstractButton::clicked, this, [router, id] { router->go(id); });
+        row->addWidget(b, 1);
+        nav_ << b;
+    }
+    bar->body()->addLayout(row);
+    return bar;
+}
+
+void CityMapScreen::subscribe() {
+    GameState& game = ctx_.services.game;
+    connect(&game, &GameState::money_changed, this, &CityMapScreen::refresh_hud);
+    connect(&game, &GameState::coins_changed, this, &CityMapScreen::refresh_hud);
+    connect(&game, &GameState::day_changed, this, &CityMapScreen::day_changed);
+    connect(&game, &GameState::machines_changed, map_, &MapView::refresh);
+    connect(&game, &GameState::event_fired, this, [this](const EventRecord& event) { banner_->show_event(event); });
+    connect(&game, &GameState::pause_changed, this, [this](bool paused) { pause_->setText(pause_text(paused)); });
+}
+
+void CityMapScreen::refresh_hud() {
+    const GameState& game = ctx_.services.game;
+    money_->setText(QString::asprintf("%.0f ₽", game.money));
+    coins_->setText(QString::asprintf("🪙 %d", game.coins));
+    day_->setText(QString::asprintf("День %d", game.day));
+    level_->setText(QString::asprintf("Ур. %d", game.level()));
+    // A damaged save may hold a weather index out of the table.
+    const auto& weathers = Econ::WEATHER_NAMES;
+    const char* weather = game.weather >= 0 && game.weather < static_cast<int>(weathers.size())
+                              ? weathers[static_cast<std::size_t>(game.weather)]
+                              : weathers[0];
+    const int season = Econ::season_for(game.day);
+    const auto& seasons = Econ::SEASON_NAMES;
+    const char* season_name =
+        season >= 0 && season < static_cast<int>(seasons.size()) ? seasons[static_cast<std::size_t>(season)] : "";
+    weather_->setText(QString::asprintf("%s · %s", weather, season_name));
+    collect_->setText(collect_text(game.accumulated_income));
+}
+
+void CityMapScreen::frame(double /*elapsed_seconds*/) {
+    const double floored = std::floor(ctx_.services.game.accumulated_income);
+    if (floored == last_shown_income_) return;
+    last_shown_income_ = floored;
+    collect_->setText(collect_text(floored));
+}
+
+void CityMapScreen::day_changed() {
+    refresh_hud();
+    map_->refresh();
+    ctx_.services.ads.show_interstitial();
+}
+
+void CityMapScreen::toast(const QString& text) { screen_toast(this, ScreenToastStyle::MAP, text); }
+
+void CityMapScreen::collect() {
+    const double amount = ctx_.services.game.collect_income();
+    toast(amount > 0.0 ? QString::asprintf("Собрано %.0f ₽", amount) : QStringLiteral("Пока нечего собирать"));
+}
+
+void CityMapScreen::toggle_pause() {
+    GameState& game = ctx_.services.game;
+    const bool paused = !game.is_paused();
+    game.pause_ticks(paused);
+    toast(paused ? QStringLiteral("Игра на паузе") : QStringLiteral("Игра продолжается"));
+}
+
+void CityMapScreen::step_speed() {
+    GameState& game = ctx_.services.game;
+    if (game.game_speed == 1.0)
+        game.game_speed = 2.0;
+    else if (game.game_speed == 2.0)
+        game.game_speed = 4.0;
+    else
+        game.game_speed = 1.0;
+    const int shown = static_cast<int>(game.game_speed);
+    speed_->setText(speed_text(game.game_speed));
+    toast(QString::asprintf("Скорость ×%d", shown));
+}
+
+void CityMapScreen::open_menu() {
+    if (menu_overlay_) return;
+    menu_overlay_ = new SideMenu(ctx_, this);
+}
+
+}  // namespace bodro

@@ -1,0 +1,82 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "ui/app/screen.h"
+#include "ui/map/side_menu.h"
+
+class QLabel;
+
+namespace bodro {
+
+class EventBanner;
+class FpsGraph;
+class KitButton;
+class KitPanel;
+class MapPurchase;
+class MapView;
+
+// The main play screen (id "city_map"): the HUD with wallet, date and game controls, the city map,
+// and the bottom bar with the collect button and the way to the management screens; over them the
+// event banner, toasts, the side menu, the hint, purchase dialogs and the machine card.
+class CityMapScreen : public Screen {
+    Q_OBJECT
+
+public:
+    static const QString HINT_TEXT;
+
+    CityMapScreen(AppContext& ctx, QWidget* parent = nullptr);
+
+    // The collect button follows the uncollected income, rewritten only when its whole roubles change.
+    void frame(double elapsed_seconds) override;
+
+    // --- for the shell's capture run and the tests ---
+    QLabel* money_label() const { return money_; }
+    QLabel* day_label() const { return day_; }
+    QLabel* weather_label() const { return weather_; }
+    QLabel* coins_label() const { return coins_; }
+    QLabel* level_label() const { return level_; }
+    KitButton* pause_button() const { return pause_; }
+    KitButton* speed_button() const { return speed_; }
+    KitButton* menu_button() const { return menu_; }
+    KitButton* collect_button() const { return collect_; }
+    const QList<KitButton*>& nav_buttons() const { return nav_; }
+    MapView* map_view() const { return map_; }
+    EventBanner* event_banner() const { return banner_; }
+    FpsGraph* fps_graph() const { return fps_; }
+    MapPurchase* purchase() const { return purchase_; }
+    SideMenu* side_menu() const { return menu_overlay_; }
+
+private:
+    KitPanel* build_hud();
+    KitPanel* build_bottom_bar();
+    void subscribe();
+    void refresh_hud();
+    void day_changed();
+    void collect();
+    void toggle_pause();
+    void step_speed();
+    void open_menu();
+    void toast(const QString& text);
+
+    double last_shown_income_ = -1.0;
+
+    QLabel* money_ = nullptr;
+    QLabel* day_ = nullptr;
+    QLabel* weather_ = nullptr;
+    QLabel* coins_ = nullptr;
+    QLabel* level_ = nullptr;
+    KitButton* pause_ = nullptr;
+    KitButton* speed_ = nullptr;
+    KitButton* menu_ = nullptr;
+    KitButton* collect_ = nullptr;
+    QList<KitButton*> nav_;
+    MapView* map_ = nullptr;
+    EventBanner* banner_ = nullptr;
+    FpsGraph* fps_ = nullptr;
+    MapPurchase* purchase_ = nullptr;
+    QPointer<SideMenu> menu_overlay_;
+};
+
+}  // namespace bodro

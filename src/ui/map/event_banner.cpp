@@ -1,0 +1,110 @@
+#include "ui/map/event_banner.h"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "services/services.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+EventBanner::EventBanner(Services& services, QWidget* screen)
+    : QObject(screen), services_(services), screen_(screen) {
+    panel_ = UiTheme::mk_panel(UiTheme::COL_BAD, 10);
+    panel_->setObjectName(QStringLiteral("EventBanner"));
+    panel_->setParent(screen_);
+    panel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    panel_->body()->setSpacing(UiTheme::px(4));
+    panel_->hide();
+
+    slot_ = new QWidget(panel_);
+    slot_->hide();
+    slot_->setObjectName(QStringLiteral("EventBannerCancelSlot"));
+    slot_->installEventFilter(this);
+
+    // Made once, right above the strip, so that overlays opened later (the card, the side menu)
+    // still cover it.
+    cancel_ = UiTheme::mk_button(QStringLiteral("📺 Отменить (реклама)"), 40);
+    cancel_->setObjectName(QStringLiteral("EventCancelButton"));
+    cancel_->setParent(screen_);
+    cancel_->hide();
+    connect(cancel_, &QAbstractButton::clicked, this, &EventBanner::cancel_with_advert);
+
+    screen_->installEventFilter(this);
+}
+
+bool EventBanner::is_shown() const { return panel_ && !panel_->isHidden(); }
+
+KitButton* EventBanner::cancel_button() const { return offer_cancel_ && is_shown() ? cancel_ : nullptr; }
+
+void EventBanner::hide() {
+    panel_->hide();
+    cancel_->hide();
+    offer_cancel_ = false;
+}
+
+void EventBanner::show_event(const EventRecord& event) {
+    if (event.empty() || event.id == "cancelled") {
+        hide();
+        return;
+    }
+    // Whatever the strip held goes; the slot is kept for reuse.
+    QVBoxLayout* body = panel_->body();
+    while (QLayoutItem* item = body->takeAt(0)) {
+        if (QWidget* w = item->widget(); w && w != slot_) w->deleteLater();
+        delete item;
+    }
+    label_ = UiTheme::mk_label(
+        QString::fromStdString(event.title) + QStringLiteral(": ") + QString::fromStdString(event.desc), 15);
+    label_->setWordWrap(true);
+    body->addWidget(label_);
+
+    offer_cancel_ = event.tone == "bad" && !services_.ads.capture_mode();
+    if (offer_cancel_) {
+        slot_->setFixedHeight(cancel_->sizeHint().height());
+        body->addWidget(slot_);
+        slot_->show();
+    } else {
+        slot_->hide();
+    }
+    panel_->show();
+    place();
+    cancel_->setVisible(offer_cancel_);
+}
+
+void EventBanner::place() {
+    if (!screen_ || !panel_->isVisibleTo(screen_)) return;
+    const int inset = UiTheme::px(SIDE_INSET);
+    const int w = std::max(1, screen_->width() - 2 * inset);
+    int h = panel_->hasHeightForWidth() ? panel_->heightForWidth(w) : -1;
+    if (h < 0) h = panel_->sizeHint().height();
+    panel_->setGeometry(inset, UiTheme::px(TOP_OFFSET), w, h);
+    panel_->layout()->activate();
+    if (offer_cancel_) cancel_->setGeometry(QRect(slot_->mapTo(screen_, QPoint(0, 0)), slot_->size()));
+}
+
+bool EventBanner::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == screen_ && type == QEvent::Resize) {
+        place();
+    } else if (watched == slot_ && (type == QEvent::Move || type == QEvent::Resize) && offer_cancel_) {
+        cancel_->setGeometry(QRect(slot_->mapTo(screen_, QPoint(0, 0)), slot_->size()));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EventBanner::cancel_with_advert() {
+    EconomyManager* economy = &services_.economy;
+    // The screen is the context: an answer that comes after the map was left is dropped.
+    services_.ads.show_rewarded(
+        [economy](bool granted) {
+            if (granted) economy->cancel_active_event();
+        },
+        screen_);
+}
+
+}  // namespace bodro

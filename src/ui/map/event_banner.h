@@ -1,0 +1,56 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+#include "core/events.h"
+
+class QLabel;
+class QWidget;
+
+namespace bodro {
+
+class Services;
+class KitButton;
+class KitPanel;
+
+// The red strip over the top of the map that shows an announced event. It lets pointer input
+// through to the map; only its cancel button takes taps. That button is a sibling lying over the
+// strip rather than a child of it, because a widget that passes input on passes it on for all its
+// children too.
+class EventBanner : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int SIDE_INSET = 12;
+    static constexpr int TOP_OFFSET = 78;
+
+    // Builds the strip on `screen`, hidden, at the current top of its children.
+    EventBanner(Services& services, QWidget* screen);
+
+    // Shows an announced event; an empty record or the cancellation notice hides the strip.
+    void show_event(const EventRecord& event);
+    void hide();
+
+    bool is_shown() const;
+    KitPanel* panel() const { return panel_; }
+    QLabel* label() const { return label_; }
+    // The rewarded cancel, when the shown event offers one; nullptr otherwise.
+    KitButton* cancel_button() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+    void cancel_with_advert();
+
+    Services& services_;
+    QWidget* screen_;
+    KitPanel* panel_ = nullptr;
+    QLabel* label_ = nullptr;
+    QWidget* slot_ = nullptr;  // keeps the cancel button's room inside the strip
+    KitButton* cancel_ = nullptr;
+    bool offer_cancel_ = false;
+};
+
+}  // namespace bodro

@@ -1,0 +1,270 @@
+#include "ui/map/machine_card.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/econ.h"
+#include "services/services.h"
+#include "ui/app/app_context.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_parts.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+namespace {
+
+constexpr const char* INGREDIENT_NAMES[INGREDIENT_COUNT] = {"Кофе", "Молоко", "Сироп", "Стаканы"};
+
+QString money_text(double amount) { return QString::asprintf("%.0f ₽", amount); }
+
+// Width of the window in logical pixels: the card's sizes follow the window, not the map screen.
+double window_width_logical(const QWidget* w) {
+    const double scale = std::max(UiTheme::content_scale(), 1e-6);
+    return w->window()->width() / scale;
+}
+
+}  // namespace
+
+MachineCard::MachineCard(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("machine_card"));
+    // Nothing under the card may be tapped while it is open.
+    setAttribute(Qt::WA_NoMousePropagation);
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+}
+
+QColor MachineCard::condition_color(double condition) {
+    if (condition > 50.0) return UiTheme::COL_GOOD;
+    if (condition > Econ::BROKEN_THRESHOLD) return UiTheme::COL_GOLD;
+    return UiTheme::COL_BAD;
+}
+
+void MachineCard::setup(MachinePtr machine) {
+    machine_ = std::move(machine);
+    UiTheme::make(ctx_.services.game);
+    UiTheme::install(this);
+
+    // The panel: 90 % x 82 % of the window as it is now, centred over the dimmed card.
+    BoxStyle box;
+    box.bg = UiTheme::COL_PANEL;
+    box.radius = 16;
+    box.margins = QMargins(12, 12, 12, 12);
+    panel_ = new KitPanel(box, this);
+    panel_->setObjectName(QStringLiteral("MachineCardPanel"));
+    // Presses inside the panel must not reach the dimmed area, which would close the card.
+    panel_->setAttribute(Qt::WA_NoMousePropagation);
+    const QSize win = window()->size();
+    panel_->setFixedSize(static_cast<int>(win.width() * 0.9), static_cast<int>(win.height() * 0.82));
+
+    ScrollBody scroll = make_scroll_body(10);
+    if (QLayout* outer = scroll.content->layout()) outer->setContentsMargins(0, 0, 0, 0);
+    body_ = scroll.list;
+    panel_->body()->addWidget(scroll.area);
+
+    connect(&ctx_.services.game, &GameState::machines_changed, this, &MachineCard::refresh);
+    refresh();
+
+    panel_->move((width() - panel_->width()) / 2, (height() - panel_->height()) / 2);
+    show();
+    raise();
+}
+
+void MachineCard::close_card() {
+    if (closing_) return;
+    closing_ = true;
+    disconnect(&ctx_.services.game, nullptr, this, nullptr);
+    hide();
+    emit closed();
+    deleteLater();
+}
+
+void MachineCard::toast(const QString& text) { screen_toast(this, ScreenToastStyle::MACHINE_CARD, text); }
+
+void MachineCard::refresh() {
+    if (!machine_ || !body_ || closing_) return;
+    clear_rows(body_);
+
+    GameState& game = ctx_.services.game;
+    EconomyManager& economy = ctx_.services.economy;
+    const VMMachine& m = *machine_;
+    const LocationPtr point = game.location(m.location_id);
+    const LocationData* data = point ? point->data : nullptr;
+    const double vw = window_width_logical(this);
+
+    const QString point_title = data ? QString::fromStdString(data->title) : QString();
+    title_ = UiTheme::mk_label(QString::fromStdString(m.name) + QStringLiteral(" — ") + point_title, 24,
+                               UiTheme::COL_ACCENT);
+    title_->setWordWrap(true);
+    body_->addWidget(title_);
+
+    const QColor cond_color = condition_color(m.condition);
+    condition_ = UiTheme::mk_label(QString::asprintf("⚙ Исправность: %d%%", static_cast<int>(m.condition)), 18,
+                                   cond_color);
+    body_->addWidget(condition_);
+    condition_bar_ = UiTheme::make_bar(static_cast<int>(0.7 * vw));
+    body_->addWidget(condition_bar_, 0, Qt::AlignLeft);
+    UiTheme::set_bar(condition_bar_, m.condition / 100.0, cond_color);
+
+    const int capacity = m.capacity();
+    body_->addWidget(UiTheme::mk_label(QString::asprintf("Запасы (вместимость %d)", capacity), 16,
+                                       UiTheme::COL_TEXT_DIM));
+    for (int i = 0; i < INGREDIENT_COUNT; ++i) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(UiTheme::px(8));
+        QLabel* name = UiTheme::mk_label(QString::asprintf("%s: %d", INGREDIENT_NAMES[i], m.stock[i]), 16);
+        name->setObjectName(QStringLiteral("StockRow"));
+        name->setMinimumWidth(UiTheme::px(140));
+        QWidget* bar = UiTheme::make_bar(static_cast<int>(0.3 * vw));
+        bar->setObjectName(QStringLiteral("StockBar"));
+        row->addWidget(name);
+        row->addWidget(bar, 1);
+        body_->addLayout(row);
+        // A machine without a type has no capacity; its bars show empty rather than divide by 0.
+        UiTheme::set_bar(bar, capacity > 0 ? static_cast<double>(m.stock[i]) / capacity : 0.0);
+    }
+
+    body_->addWidget(UiTheme::mk_label(QStringLiteral("Цена напитка"), 16, UiTheme::COL_TEXT_DIM));
+    {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(UiTheme::px(8));
+        price_down_ = UiTheme::mk_button(QStringLiteral("−"), 44);
+        price_up_ = UiTheme::mk_button(QStringLiteral("+"), 44);
+        for (KitButton* b : {price_down_, price_up_}) {
+            b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            b->setMinimumWidth(UiTheme::px(64));
+        }
+        price_ = UiTheme::mk_label(money_text(m.price), 28, UiTheme::COL_GOLD);
+        price_->setAlignment(Qt::AlignCenter);
+        price_->setMinimumWidth(UiTheme::px(120));
+        row->addStretch(1);
+        row->addWidget(price_down_);
+        row->addWidget(price_);
+        row->addWidget(price_up_);
+        row->addStretch(1);
+        body_->addLayout(row);
+
+        const std::string id = m.id;
+        const MachinePtr held = machine_;
+        connect(price_down_, &QAbstractButton::clicked, this,
+                [&economy, id, held] { economy.set_price(id, held->price - 1.0); });
+        connect(price_up_, &QAbstractButton::clicked, this,
+                [&economy, id, held] { economy.set_price(id, held->price + 1.0); });
+    }
+
+    QStringList drinks;
+    for (const std::string& drink_id : game.effective_menu(m)) {
+        const DrinkData* drink = Econ::drink(drink_id);
+        drinks << QString::fromStdString(drink ? drink->name : drink_id);
+    }
+    QLabel* menu = UiTheme::mk_label(QStringLiteral("Меню: ") + drinks.join(QStringLiteral(", ")), 15,
+                                     UiTheme::COL_TEXT_DIM);
+    menu->setWordWrap(true);
+    body_->addWidget(menu);
+    body_->addWidget(UiTheme::mk_label(
+        QString::asprintf("Продано: %lld чашек · Выручка: %.0f ₽", m.total_served, m.total_revenue), 14,
+        UiTheme::COL_TEXT_DIM));
+
+    const bool busy = m.is_busy();
+    QString status;
+    if (busy) status = QString::asprintf("⏳ Идёт %s...", m.task.type == Task::REFILL ? "пополнение" : "ремонт");
+    status_ = UiTheme::mk_label(status, 15, UiTheme::COL_INFO);
+    body_->addWidget(status_);
+
+    auto action = [this](const QString& text) {
+        KitButton* b = UiTheme::mk_button(text, 48, 18);
+        body_->addWidget(b);
+        return b;
+    };
+    const std::string id = m.id;
+
+    refill_ = action(QString::asprintf("🛒 Пополнить — %.0f ₽",
+                                       m.refill_cost(economy.daily_prices(), game.restock_discount())));
+    refill_->setEnabled(!busy);
+    connect(refill_, &QAbstractButton::clicked, this, [&economy, id] { economy.start_refill(id); });
+
+    repair_ = action(QString::asprintf("🔧 Починить — %.0f ₽", m.repair_cost() * (1.0 - game.repair_discount())));
+    repair_->setEnabled(!busy && m.condition < 100.0);
+    connect(repair_, &QAbstractButton::clicked, this, [&economy, id] { economy.start_repair(id); });
+
+    upgrade_ = action(QString::asprintf("⬆ Улучшить (ур. %d) — %.0f ₽", m.level, economy.upgrade_cost(m)));
+    upgrade_->setEnabled(!busy);
+    connect(upgrade_, &QAbstractButton::clicked, this, [&economy, id] { economy.upgrade_machine(id); });
+
+    advert_ = action(QStringLiteral("📺 Смотреть рекламу: ×2 доход"));
+    connect(advert_, &QAbstractButton::clicked, this, &MachineCard::watch_advert);
+
+    sell_ = nullptr;
+    if (data) {
+        sell_ = action(QString::asprintf("💰 Продать точку — +%.0f ₽", data->price * 0.5));
+        ButtonLook look = sell_->look();
+        look.text_normal = look.text_hover = look.text_pressed = UiTheme::COL_BAD;
+        sell_->set_look(look);
+        const std::string location_id = m.location_id;
+        connect(sell_, &QAbstractButton::clicked, this, [this, &economy, location_id] {
+            if (economy.sell_point(location_id)) close_card();
+        });
+    }
+
+    close_ = UiTheme::mk_button(QStringLiteral("Закрыть"), 52);
+    body_->addWidget(close_);
+    connect(close_, &QAbstractButton::clicked, this, &MachineCard::close_card);
+}
+
+void MachineCard::watch_advert() {
+    GameState* game = &ctx_.services.game;
+    // The card is the context: an answer that comes after it closed is dropped.
+    ctx_.services.ads.show_rewarded(
+        [this, game](bool granted) {
+            if (granted) {
+                game->rewarded_income_boost = true;
+                toast(QStringLiteral("Доход сегодня удвоен!"));
+            } else {
+                toast(QStringLiteral("Реклама недоступна"));
+            }
+        },
+        this);
+}
+
+void MachineCard::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    close_card();
+}
+
+void MachineCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.6f));
+}
+
+bool MachineCard::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Wheel:
+            // The map beneath must not zoom while the card is open.
+            event->accept();
+            return true;
+        default:
+            return QWidget::event(event);
+    }
+}
+
+bool MachineCard::eventFilter(QObject* watched, QEvent* event) {
+    // Stays stretched over the map screen; the panel keeps the size it was given at setup.
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        if (panel_) panel_->move((width() - panel_->width()) / 2, (height() - panel_->height()) / 2);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace bodro

@@ -1,0 +1,83 @@
+#pragma once
+#include <QWidget>
+
+#include "core/vm_machine.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace bodro {
+
+struct AppContext;
+class KitButton;
+class KitPanel;
+
+// The modal card of one machine over the city map: condition, stock, price, menu and sales, and
+// every action on it. The map creates it over itself and then calls setup(); it stays until
+// "Закрыть", a press on the dimmed area around the panel, or a successful sale.
+class MachineCard : public QWidget {
+    Q_OBJECT
+
+public:
+    MachineCard(AppContext& ctx, QWidget* parent);
+    void setup(MachinePtr machine);
+    void close_card();
+
+    const MachinePtr& machine() const { return machine_; }
+    KitPanel* panel() const { return panel_; }
+    QVBoxLayout* body() const { return body_; }
+
+    // What the card shows, by role; nullptr where a line does not exist (the sale without a point).
+    QLabel* title_label() const { return title_; }
+    QLabel* condition_label() const { return condition_; }
+    QWidget* condition_bar() const { return condition_bar_; }
+    QLabel* status_label() const { return status_; }
+    QLabel* price_label() const { return price_; }
+    KitButton* refill_button() const { return refill_; }
+    KitButton* repair_button() const { return repair_; }
+    KitButton* upgrade_button() const { return upgrade_; }
+    KitButton* advert_button() const { return advert_; }
+    KitButton* sell_button() const { return sell_; }
+    KitButton* price_down_button() const { return price_down_; }
+    KitButton* price_up_button() const { return price_up_; }
+    KitButton* close_button() const { return close_; }
+
+    // Colour of a condition, for the line and its bar.
+    static QColor condition_color(double condition);
+
+signals:
+    void closed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh();
+    void watch_advert();
+    void toast(const QString& text);
+
+    AppContext& ctx_;
+    MachinePtr machine_;
+    KitPanel* panel_ = nullptr;
+    QVBoxLayout* body_ = nullptr;
+    bool closing_ = false;
+
+    QLabel* title_ = nullptr;
+    QLabel* condition_ = nullptr;
+    QWidget* condition_bar_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* price_ = nullptr;
+    KitButton* refill_ = nullptr;
+    KitButton* repair_ = nullptr;
+    KitButton* upgrade_ = nullptr;
+    KitButton* advert_ = nullptr;
+    KitButton* sell_ = nullptr;
+    KitButton* price_down_ = nullptr;
+    KitButton* price_up_ = nullptr;
+    KitButton* close_ = nullptr;
+};
+
+}  // namespace bodro

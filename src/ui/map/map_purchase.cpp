@@ -1,0 +1,98 @@
+#include "ui/map/map_purchase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <QWidget>
+
+#include "core/city.h"
+#include "services/services.h"
+#include "ui/app/app_context.h"
+#include "ui/app/frame_loop.h"
+#include "ui/kit/ui_theme.h"
+#include "ui/map/machine_card.h"
+
+namespace bodro {
+
+MapPurchase::MapPurchase(AppContext& ctx, QWidget* screen) : QObject(screen), ctx_(ctx), screen_(screen) {
+    FrameLoop* frames = &ctx_.frames;
+    clock_ = [frames] { return frames->ms_since_start(); };
+}
+
+double MapPurchase::hit_radius(double zoom) {
+    if (!(zoom > 0.0)) return HIT_RADIUS_MAX;
+    return std::clamp(HIT_REACH_PX / zoom, HIT_RADIUS_MIN, HIT_RADIUS_MAX);
+}
+
+QPointF MapPurchase::world_pos(const VMLocation& point) {
+    if (!point.data) return {};
+    return {point.data->map_pos.x * CityConfig::WORLD_WIDTH, point.data->map_pos.y * CityConfig::WORLD_HEIGHT};
+}
+
+LocationPtr MapPurchase::nearest_point(const GameState& game, QPointF world, double radius) {
+    LocationPtr best;
+    double best_distance = std::numeric_limits<double>::infinity();
+    for (const LocationPtr& point : game.locations) {
+        if (!point || !point->data) continue;
+        const QPointF d = world_pos(*point) - world;
+        const double distance = std::hypot(d.x(), d.y());
+        // Both strict: a tap exactly at the radius misses, and on a tie the earlier point stays.
+        if (distance < radius && distance < best_distance) {
+            best = point;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+void MapPurchase::tap(QPointF world, double zoom) {
+    const qint64 now = clock_ ? clock_() : 0;
+    if (now - last_tap_ms_ < TAP_GUARD_MS) return;
+    last_tap_ms_ = now;
+
+    GameState& game = ctx_.services.game;
+    const LocationPtr point = nearest_point(game, world, hit_radius(zoom));
+    if (!point) return;
+    const std::vector<MachinePtr> machines = game.machines_in(point->data->id);
+    if (!machines.empty()) {
+        open_card(machines.front()->id);
+        return;
+    }
+    buy(point->data->id);
+}
+
+void MapPurchase::open_card(const std::string& machine_id) {
+    const MachinePtr machine = ctx_.services.game.machine_by_id(machine_id);
+    if (!machine || !screen_) return;
+    auto* card = new MachineCard(ctx_, screen_);
+    card->setGeometry(screen_->rect());
+    card->raise();
+    card_ = card;
+    card->setup(machine);
+}
+
+void MapPurchase::buy(const std::string& location_id) {
+    GameState& game = ctx_.services.game;
+    const LocationPtr point = game.location(location_id);
+    if (!point || !point->data) return;
+    const LocationData& data = *point->data;
+    if (game.money < data.price) {
+        screen_toast(screen_, ScreenToastStyle::MAP, QString::asprintf("Не хватает денег (нужно %.0f ₽)", data.price));
+        return;
+    }
+    const QString title = QString::fromStdString(data.title);
+    const QString body =
+        title + QStringLiteral("\n") +
+        QString::asprintf("Цена: %.0f ₽ · Трафик ~%.0f ч/д", data.price, data.base_traffic);
+    EconomyManager* economy = &ctx_.services.economy;
+    QPointer<QWidget> screen(screen_);
+    // The game runs on under the dialog: buy_point checks money and the point again.
+    UiTheme::confirm(screen_, QStringLiteral("Покупка точки"), body, QStringLiteral("Купить"),
+                     [economy, screen, location_id, title] {
+                         if (economy->buy_point(location_id) && screen)
+                             screen_toast(screen, ScreenToastStyle::MAP, QStringLiteral("✅ Куплено: ") + title);
+                     });
+}
+
+}  // namespace bodro

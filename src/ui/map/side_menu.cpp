@@ -1,0 +1,105 @@
+#include "ui/map/side_menu.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "services/services.h"
+#include "ui/app/app_context.h"
+#include "ui/app/router.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+SideMenu::SideMenu(AppContext& ctx, QWidget* screen) : QWidget(screen), ctx_(ctx), screen_(screen) {
+    setObjectName(QStringLiteral("SideMenu"));
+    setAttribute(Qt::WA_NoMousePropagation);
+
+    auto* centre = new QVBoxLayout(this);
+    centre->setContentsMargins(UiTheme::px(16), UiTheme::px(16), UiTheme::px(16), UiTheme::px(16));
+    panel_ = UiTheme::mk_panel(UiTheme::COL_PANEL, 16);
+    panel_->setObjectName(QStringLiteral("SideMenuPanel"));
+    panel_->setMinimumWidth(UiTheme::px(280));
+    // A press on the panel between its buttons must not reach the dimmed layer.
+    panel_->setAttribute(Qt::WA_NoMousePropagation);
+    panel_->body()->setSpacing(UiTheme::px(10));
+    centre->addWidget(panel_, 0, Qt::AlignCenter);
+
+    Services& services = ctx_.services;
+    Router& router = ctx_.router;
+    auto add = [this](const QString& text, auto on_press) {
+        KitButton* b = UiTheme::mk_button(text, 52);
+        panel_->body()->addWidget(b);
+        buttons_ << b;
+        connect(b, &QAbstractButton::clicked, this, on_press);
+    };
+    auto go = [&services, &router](const char* id) {
+        return [&services, &router, id] {
+            services.ads.hide_banner();
+            router.go(QString::fromLatin1(id));
+        };
+    };
+    add(QStringLiteral("🔬 Исследования"), go("research"));
+    add(QStringLiteral("🛠 Услуги"), go("services"));
+    add(QStringLiteral("👥 Сотрудники"), go("employees"));
+    add(QStringLiteral("🏢 Конкуренты"), go("competitors"));
+    add(QStringLiteral("⚙ Настройки"), go("settings"));
+    add(QStringLiteral("💾 Сохранить"), [this] { save(); });
+    add(QStringLiteral("🏠 В главное меню"), go("main_menu"));
+
+    if (screen_) {
+        setGeometry(screen_->rect());
+        screen_->installEventFilter(this);
+    }
+    show();
+    raise();
+}
+
+void SideMenu::save() {
+    SaveManager& saver = ctx_.services.save;
+    // Only a save that reached the disk is reported as done.
+    bool saved = false;
+    const auto link = connect(&saver, &SaveManager::saved_successfully, this, [&saved] { saved = true; });
+    saver.save_game();
+    disconnect(link);
+    screen_toast(screen_, ScreenToastStyle::MAP,
+                 saved ? QStringLiteral("Сохранено") : QStringLiteral("Не удалось сохранить"));
+}
+
+void SideMenu::close_menu() {
+    if (closing_) return;
+    closing_ = true;
+    hide();
+    emit closed();
+    deleteLater();
+}
+
+void SideMenu::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.6f));
+}
+
+void SideMenu::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    close_menu();
+}
+
+bool SideMenu::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Wheel:
+        case QEvent::MouseButtonDblClick:
+            event->accept();
+            close_menu();
+            return true;
+        default:
+            return QWidget::event(event);
+    }
+}
+
+bool SideMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == screen_ && event->type() == QEvent::Resize) setGeometry(screen_->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace bodro
