@@ -1,0 +1,99 @@
+#include "ui/map/city_visuals.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include "core/city.h"
+
+namespace bodro {
+
+namespace {
+
+constexpr int PYRAMID_LEVELS = 4;  // 1, 1/2, 1/4, 1/8
+
+}  // namespace
+
+CityVisuals::CityVisuals(const QImage& picture) {
+    if (picture.isNull()) return;
+    // Opaque pictures take the fastest blit path; keep alpha only when the picture has some.
+    QImage full = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                    : QImage::Format_RGB32);
+    levels_.push_back(full);
+    for (int i = 1; i < PYRAMID_LEVELS; ++i) {
+        const QImage& prev = levels_.back();
+        if (prev.width() < 2 || prev.height() < 2) break;
+        levels_.push_back(prev.scaled(prev.width() / 2, prev.height() / 2, Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation));
+    }
+}
+
+QString CityVisuals::find_asset(const QString& name) {
+    QStringList dirs;
+#ifdef BODRO_SOURCE_ASSETS
+    dirs << QStringLiteral(BODRO_SOURCE_ASSETS);
+#endif
+    if (QCoreApplication::instance()) {
+        const QString exe_dir = QCoreApplication::applicationDirPath();
+        dirs << exe_dir + QStringLiteral("/../share/bodropolis/assets") << exe_dir + QStringLiteral("/assets");
+    }
+    for (const QString& dir : dirs) {
+        const QString path = QDir(dir).filePath(name);
+        if (QFileInfo::exists(path)) return QDir::cleanPath(path);
+    }
+    return {};
+}
+
+std::shared_ptr<const CityVisuals> CityVisuals::shared() {
+    // Decoding and scaling the picture takes a noticeable moment: once per run is enough.
+    static std::shared_ptr<const CityVisuals> cached = [] {
+        const QString path = find_asset(QStringLiteral("city_map.png"));
+        if (path.isEmpty()) {
+            std::fprintf(stderr, "[CityVisuals] assets/city_map.png not found; the map shows no picture\n");
+            return std::make_shared<const CityVisuals>();
+        }
+        QImageReader reader(path);
+        reader.setAllocationLimit(0);  // a very wide picture may pass Qt's default 256 MB guard
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            std::fprintf(stderr, "[CityVisuals] cannot read %s: %s\n", qPrintable(path),
+                         qPrintable(reader.errorString()));
+            return std::make_shared<const CityVisuals>();
+        }
+        return std::make_shared<const CityVisuals>(image);
+    }();
+    return cached;
+}
+
+int CityVisuals::level_for_zoom(double zoom) const {
+    if (levels_.empty()) return -1;
+    for (int i = static_cast<int>(levels_.size()) - 1; i > 0; --i) {
+        const double px_per_unit = levels_[static_cast<std::size_t>(i)].width() / CityConfig::WORLD_WIDTH;
+        if (px_per_unit >= zoom) return i;
+    }
+    return 0;
+}
+
+void CityVisuals::draw(QPainter& p, QPointF origin, double zoom, const QRectF& view, bool smooth) const {
+    if (levels_.empty() || zoom <= 0.0) return;
+    const QRectF world(0, 0, CityConfig::WORLD_WIDTH, CityConfig::WORLD_HEIGHT);
+    // The part of the world the view shows, in world units.
+    const QRectF seen = QRectF((view.topLeft() - origin) / zoom, view.size() / zoom).intersected(world);
+    if (seen.isEmpty()) return;
+    const QImage& img = levels_[static_cast<std::size_t>(level_for_zoom(zoom))];
+    const double sx = img.width() / CityConfig::WORLD_WIDTH;
+    const double sy = img.height() / CityConfig::WORLD_HEIGHT;
+    const QRectF source(seen.x() * sx, seen.y() * sy, seen.width() * sx, seen.height() * sy);
+    const QRectF target(origin + seen.topLeft() * zoom, seen.size() * zoom);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    p.drawImage(target, img, source);
+    p.restore();
+}
+
+}  // namespace bodro

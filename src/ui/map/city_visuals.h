@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace bodro {
+
+// The city picture under the points: one image stretched over the whole world (4800 x 6324 units)
+// whatever its own pixel size. Scaling the full picture every frame is far too slow, so it is
+// kept as a pyramid of copies at 1, 1/2, 1/4 and 1/8 of its size; a frame draws only the visible
+// part from the level closest to the needed scale.
+class CityVisuals {
+public:
+    // An empty picture: draws nothing.
+    CityVisuals() = default;
+    explicit CityVisuals(const QImage& picture);
+
+    // The picture of the game, loaded once per run and shared by every visit to the map.
+    // Empty (not null) when the file is missing or unreadable: the map then shows no picture.
+    static std::shared_ptr<const CityVisuals> shared();
+    // Where assets/<name> is: the source tree's assets folder, then ../share/bodropolis/assets and
+    // ./assets next to the executable. Empty when none has it.
+    static QString find_asset(const QString& name);
+
+    bool is_empty() const { return levels_.empty(); }
+    int level_count() const { return static_cast<int>(levels_.size()); }
+    const QImage& level(int i) const { return levels_[static_cast<std::size_t>(i)]; }
+    // The pyramid level a zoom draws from: the smallest one that still has at least one picture
+    // pixel per screen pixel, or the largest.
+    int level_for_zoom(double zoom) const;
+
+    // Draws the world rectangle placed at origin (screen px) and scaled by zoom, clipped to
+    // view (screen px). Smoothing is for still frames; panning draws nearest-neighbour.
+    void draw(QPainter& p, QPointF origin, double zoom, const QRectF& view, bool smooth) const;
+
+private:
+    std::vector<QImage> levels_;  // full size first
+};
+
+}  // namespace bodro

@@ -1,0 +1,225 @@
+#include "ui/map/map_view.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTouchEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "services/services.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/ui_theme.h"
+#include "ui/map/city_visuals.h"
+
+namespace bodro {
+
+namespace {
+
+// The three zoom buttons: their column's left edge this far in from the right edge.
+constexpr int BUTTONS_INSET = 64;
+constexpr int BUTTONS_TOP = 10;
+constexpr int BUTTONS_SPACING = 6;
+constexpr int BUTTON_HEIGHT = 52;
+constexpr int BUTTON_WIDTH = 54;
+// The scale bar: bottom-left, its box from 48 to 10 px above the bottom edge.
+constexpr int BAR_LEFT = 10;
+constexpr int BAR_BOTTOM = 10;
+constexpr int BAR_TOP = 48;
+constexpr int BAR_PAD_X = 8;
+
+}  // namespace
+
+MapView::MapView(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), camera_(UiTheme::content_scale()),
+      overlay_(services.game, services.economy), visuals_(CityVisuals::shared()) {
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setMinimumHeight(UiTheme::px(300));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    build_buttons();
+    build_scale_bar();
+    camera_.on_changed = [this] { apply_camera(); };
+    overlay_.on_redraw = [this] { update(); };
+}
+
+MapView::~MapView() {
+    camera_.on_changed = nullptr;
+    overlay_.on_redraw = nullptr;
+}
+
+void MapView::build_buttons() {
+    zoom_in_ = UiTheme::mk_button(QStringLiteral("＋"), BUTTON_HEIGHT);
+    zoom_out_ = UiTheme::mk_button(QStringLiteral("－"), BUTTON_HEIGHT);
+    home_ = UiTheme::mk_button(QStringLiteral("⌂"), BUTTON_HEIGHT);
+    zoom_in_->setObjectName(QStringLiteral("MapZoomIn"));
+    zoom_out_->setObjectName(QStringLiteral("MapZoomOut"));
+    home_->setObjectName(QStringLiteral("MapHome"));
+    for (KitButton* b : {zoom_in_, zoom_out_, home_}) b->setParent(this);
+    connect(zoom_in_, &QAbstractButton::clicked, this, [this] { camera_.zoom_in(); });
+    connect(zoom_out_, &QAbstractButton::clicked, this, [this] { camera_.zoom_out(); });
+    connect(home_, &QAbstractButton::clicked, this, [this] { camera_.fit(); });
+}
+
+void MapView::build_scale_bar() {
+    scale_bar_ = UiTheme::mk_panel(QColor::fromRgbF(0.f, 0.f, 0.f, 0.5f), 6);
+    scale_bar_->setObjectName(QStringLiteral("MapScaleBar"));
+    BoxStyle box = scale_bar_->box();
+    box.border_w = 0;
+    box.shadow = 0;
+    box.margins = QMargins(BAR_PAD_X, 5, BAR_PAD_X, 5);
+    scale_bar_->set_box(box);
+    scale_bar_->setParent(this);
+    scale_bar_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    scale_bar_->body()->setSpacing(UiTheme::px(2));
+
+    scale_line_ = new QWidget;
+    scale_line_->setObjectName(QStringLiteral("MapScaleLine"));
+    scale_line_->setAutoFillBackground(true);
+    QPalette pal = scale_line_->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgbF(1.f, 1.f, 1.f, 0.85f));
+    scale_line_->setPalette(pal);
+    scale_line_->setFixedSize(UiTheme::px(100), UiTheme::px(3));
+    scale_bar_->body()->addWidget(scale_line_, 0, Qt::AlignLeft);
+
+    scale_label_ = UiTheme::mk_label(QStringLiteral("1 км"), 13, QColor::fromRgbF(1.f, 1.f, 1.f, 0.9f));
+    scale_label_->setObjectName(QStringLiteral("MapScaleLabel"));
+    scale_bar_->body()->addWidget(scale_label_, 0, Qt::AlignLeft);
+}
+
+void MapView::place_children() {
+    const int bw = UiTheme::px(BUTTON_WIDTH);
+    const int bh = UiTheme::px(BUTTON_HEIGHT);
+    const int x = width() - UiTheme::px(BUTTONS_INSET);
+    int y = UiTheme::px(BUTTONS_TOP);
+    for (KitButton* b : {zoom_in_, zoom_out_, home_}) {
+        b->setGeometry(x, y, bw, bh);
+        b->raise();
+        y += bh + UiTheme::px(BUTTONS_SPACING);
+    }
+    const int top = height() - UiTheme::px(BAR_TOP);
+    const int bottom = height() - UiTheme::px(BAR_BOTTOM);
+    const int w = std::max(scale_line_->width(), scale_label_->sizeHint().width()) + 2 * UiTheme::px(BAR_PAD_X);
+    scale_bar_->setGeometry(UiTheme::px(BAR_LEFT), top, w, bottom - top);
+    scale_bar_->raise();
+}
+
+void MapView::update_scale_bar() {
+    const ScaleBarChoice c = camera_.scale_bar();
+    scale_line_->setFixedSize(static_cast<int>(std::lround(c.length_px)), UiTheme::px(3));
+    scale_label_->setText(c.label);
+    place_children();
+}
+
+QString MapView::scale_bar_text() const { return scale_label_->text(); }
+
+int MapView::scale_bar_line_length() const { return scale_line_->width(); }
+
+void MapView::apply_camera() {
+    update_scale_bar();
+    overlay_.set_camera(camera_.position(), camera_.zoom(), camera_.view_size());
+}
+
+void MapView::refresh() { overlay_.refresh(); }
+
+void MapView::paint_map(QPainter& painter, bool smooth) {
+    const QRectF view(QPointF(0, 0), camera_.view_size());
+    if (visuals_) visuals_->draw(painter, camera_.world_origin_on_screen(), camera_.zoom(), view, smooth);
+    overlay_.paint(painter);
+}
+
+void MapView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const bool fast = camera_.gesture_active();
+    last_paint_fast_ = fast;
+    paint_map(p, !fast);
+}
+
+void MapView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    camera_.resized(QSizeF(size()));
+    place_children();
+}
+
+void MapView::gesture_ended() {
+    // The last frames of a drag were drawn the fast way: settle on a smooth one.
+    if (last_paint_fast_ && !camera_.gesture_active()) update();
+}
+
+bool MapView::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::TouchBegin: {
+        // A finger on a zoom button belongs to the button: declining the sequence lets Qt turn it
+        // into the mouse press and click the button understands.
+        auto* te = static_cast<QTouchEvent*>(e);
+        if (!te->points().isEmpty() && childAt(te->points().first().position().toPoint())) {
+            e->ignore();
+            return false;
+        }
+        [[fallthrough]];
+    }
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        auto* te = static_cast<QTouchEvent*>(e);
+        std::optional<QPointF> tap;
+        for (const QEventPoint& pt : te->points()) {
+            switch (pt.state()) {
+            case QEventPoint::Pressed:
+                camera_.finger_down(pt.id(), pt.position());
+                break;
+            case QEventPoint::Updated:
+                camera_.finger_moved(pt.id(), pt.position());
+                break;
+            case QEventPoint::Released:
+                if (auto t = camera_.finger_up(pt.id(), pt.position())) tap = t;
+                break;
+            default:
+                break;
+            }
+        }
+        e->accept();
+        if (!camera_.touch_active()) gesture_ended();
+        if (tap) emit tapped(*tap);
+        return true;
+    }
+    case QEvent::TouchCancel:
+        camera_.touch_cancelled();
+        gesture_ended();
+        e->accept();
+        return true;
+    default:
+        return QWidget::event(e);
+    }
+}
+
+bool MapView::ignore_mouse(const QMouseEvent* e) const {
+    const bool synthesized = e->source() == Qt::MouseEventSynthesizedBySystem ||
+                             e->source() == Qt::MouseEventSynthesizedByQt;
+    return synthesized && camera_.touch_active();
+}
+
+void MapView::mousePressEvent(QMouseEvent* e) {
+    if (ignore_mouse(e) || e->button() != Qt::LeftButton) return;
+    camera_.mouse_down(e->position());
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* e) {
+    if (ignore_mouse(e) || e->button() != Qt::LeftButton) return;
+    const std::optional<QPointF> tap = camera_.mouse_up(e->position());
+    gesture_ended();
+    if (tap) emit tapped(*tap);
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* e) {
+    if (ignore_mouse(e)) return;
+    camera_.mouse_moved(e->position());
+}
+
+void MapView::wheelEvent(QWheelEvent* e) {
+    const double steps = e->angleDelta().y() / 120.0;
+    if (steps != 0.0) camera_.wheel(e->position(), steps);
+    e->accept();
+}
+
+}  // namespace bodro

@@ -1,0 +1,95 @@
+#pragma once
+#include <memory>
+
+#include <QPointF>
+#include <QWidget>
+
+#include "ui/map/map_camera.h"
+#include "ui/map/points_overlay.h"
+
+class QLabel;
+class QPainter;
+
+namespace bodro {
+
+class Services;
+class KitButton;
+class KitPanel;
+class CityVisuals;
+
+// The map area of the city map: the city picture and the points drawn in one paint, the zoom
+// buttons "＋" "－" "⌂" and the scale bar as children, and the pointer input that moves the camera.
+// A recognised tap is sent as tapped(pos) with pos in pixels of this widget; the map screen turns it
+// into a world point with screen_to_world and runs its tap handler.
+//
+// Doubled input: the widget takes real touch events (Qt::WA_AcceptTouchEvents) with their finger
+// ids. Mouse events that the platform or Qt synthesise from touch (source() is
+// Qt::MouseEventSynthesizedBySystem or Qt::MouseEventSynthesizedByQt) are ignored while a touch
+// sequence is active, so one finger never pans twice; a doubled tap that still slips through is
+// absorbed by the map screen's 120 ms tap guard.
+//
+// Redraws happen only on camera changes and refresh(), never on a timer. While a finger or the
+// mouse button is down the picture is drawn without smoothing; one smooth redraw follows the end
+// of the gesture.
+class MapView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MapView(Services& services, QWidget* parent = nullptr);
+    ~MapView() override;
+
+    // Changes made through camera() redraw the view and update the scale bar by themselves.
+    MapCamera& camera() { return camera_; }
+    const MapCamera& camera() const { return camera_; }
+    PointsOverlay& overlay() { return overlay_; }
+    // The points changed (machines bought, sold, broken, a new day): redraw them.
+    void refresh();
+    double zoom() const { return camera_.zoom(); }
+    QPointF screen_to_world(QPointF screen) const { return camera_.screen_to_world(screen); }
+
+    // One whole repaint of the map area (picture, then points) into any painter, at this widget's
+    // size; paintEvent uses it, and so do the benchmark and the screenshots.
+    void paint_map(QPainter& painter, bool smooth = true);
+
+    KitButton* zoom_in_button() const { return zoom_in_; }
+    KitButton* zoom_out_button() const { return zoom_out_; }
+    KitButton* home_button() const { return home_; }
+    KitPanel* scale_bar() const { return scale_bar_; }
+    QString scale_bar_text() const;
+    int scale_bar_line_length() const;
+
+signals:
+    void tapped(QPointF map_pos);
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    void build_buttons();
+    void build_scale_bar();
+    void place_children();
+    void apply_camera();
+    void update_scale_bar();
+    void gesture_ended();
+    bool ignore_mouse(const QMouseEvent* e) const;
+
+    Services& services_;
+    MapCamera camera_;
+    PointsOverlay overlay_;
+    std::shared_ptr<const CityVisuals> visuals_;
+    KitButton* zoom_in_ = nullptr;
+    KitButton* zoom_out_ = nullptr;
+    KitButton* home_ = nullptr;
+    KitPanel* scale_bar_ = nullptr;
+    QWidget* scale_line_ = nullptr;
+    QLabel* scale_label_ = nullptr;
+    bool last_paint_fast_ = false;
+};
+
+}  // namespace bodro
