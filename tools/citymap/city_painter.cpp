@@ -106,7 +106,9 @@ public:
         p_.fillRect(QRectF(0, 0, W, H), LAND);
         paint_parks();
         paint_grounds();
+        plan_grid_streets();
         paint_blocks();
+        paint_centre_joins();
         paint_old_town_houses();
         paint_landmarks();
         paint_grid_streets();
@@ -124,6 +126,8 @@ private:
     QPainter p_;
     Rng rng_;
     std::set<std::pair<int, int>> point_nodes_;
+    std::vector<QPainterPath> grid_streets_;
+    std::vector<std::pair<QPointF, QPointF>> dropped_;
 
     double rnd(double a, double b) { return rng_.uniform(a, b); }
     bool chance(double p) { return rng_.random() < p; }
@@ -212,12 +216,12 @@ private:
         std::vector<QPointF> loop;
         for (int i = 0; i < 9; ++i) {
             const double a = 2 * PI * i / 9;
-            const QPointF q(box.center().x() + box.width() * rnd(0.28, 0.38) * std::cos(a),
-                            box.center().y() + box.height() * rnd(0.28, 0.38) * std::sin(a));
+            const QPointF q(box.center().x() + box.width() * rnd(0.3, 0.36) * std::cos(a),
+                            box.center().y() + box.height() * rnd(0.3, 0.36) * std::sin(a));
             if (park.area.contains(q)) loop.push_back(q);
         }
         if (loop.size() >= 5) p_.drawPath(smooth(loop, true));
-        const int n = std::clamp(static_cast<int>(box.width() * box.height() / 400000), 1, 4);
+        const int n = std::min(4, static_cast<int>(box.width() * box.height() / 400000));
         for (int i = 0; i < n; ++i) {
             std::vector<QPointF> walk;
             const bool across = i % 2 == 0;
@@ -253,20 +257,14 @@ private:
         // Lawns along both banks of the river.
         fill(plan_.river.outline(64), QColor(204, 224, 178));
         // Station square, the campus lawn, the airfield grass, the yard's ballast.
-        fill(QRectF(plan_.station_building.left() - 90, plan_.station_building.top() - 10, 90,
-                    plan_.station_building.height() + 20),
+        fill(QRectF(QPointF(lattice_x(31) + 7, lattice_y(38) + 7), QPointF(lattice_x(33) - 7, lattice_y(41) - 7)),
              QColor(232, 224, 208));
+        for (int t = 0; t < 4; ++t)
+            tree(QPointF(lattice_x(31) + 30, lattice_y(38) + 50 + t * 80), 8);
         fill(plan_.campus, QColor(200, 226, 176));
         fill(plan_.airfield, GRASS);
+        fill(plan_.terminal.adjusted(-20, -20, 20, 0), QColor(226, 222, 214));  // the terminal's forecourt
         fill(plan_.rail_yard, BALLAST);
-        for (const QPointF& c : plan_.plazas) {
-            p_.setPen(QPen(STREET_CASING, 3));
-            p_.setBrush(QColor(246, 240, 226));
-            p_.drawEllipse(c, 72, 72);
-            p_.setPen(Qt::NoPen);
-            p_.setBrush(WATER);
-            p_.drawEllipse(c, 18, 18);
-        }
     }
 
     // ---- ordinary blocks -------------------------------------------------------------------
@@ -474,7 +472,7 @@ private:
                         put(wide ? QRectF(x, y, gw, std::min(gh, depth)) : QRectF(x, y, std::min(gw, depth), gh), roof(style, rng_));
                     }
                     tree(in.center(), 8);
-                } else if (kind < 0.93) {
+                } else if (kind < 0.96) {
                     // A tall block on a paved forecourt.
                     fill(in, QColor(230, 224, 212));
                     put(in.adjusted(in.width() * 0.2, in.height() * 0.2, -in.width() * 0.2, -in.height() * 0.2), c.darker(104));
@@ -730,7 +728,7 @@ private:
 
     double drop_chance(const std::string& district) const {
         switch (style_of(district)) {
-            case Style::Centre: return 0.3;
+            case Style::Centre: return 0.5;
             case Style::Industrial: return 0.35;
             case Style::Campus: return 0.2;
             case Style::North: return 0.15;
@@ -738,16 +736,20 @@ private:
         }
     }
 
-    void paint_grid_streets() {
-        std::vector<QPainterPath> streets;
+    // Decides which lattice streets exist: a street through a point is always kept; elsewhere some
+    // are left out, joining blocks, most of all in the centre's big blocks.
+    void plan_grid_streets() {
         const auto segment = [&](QPointF a, QPointF b, bool kept) {
             const QPointF m = (a + b) / 2;
             if (!plan_.on_grid(m) || plan_.old_town.contains(a) || plan_.old_town.contains(b)) return;
-            if (!kept && chance(drop_chance(district_at(m)))) return;
+            if (!kept && chance(drop_chance(district_at(m)))) {
+                dropped_.emplace_back(a, b);
+                return;
+            }
             QPainterPath path;
             path.moveTo(a);
             path.lineTo(b);
-            streets.push_back(path);
+            grid_streets_.push_back(path);
         };
         for (int i = 0; i < LATTICE_COLS; ++i)
             for (int j = -1; j < LATTICE_ROWS; ++j) {
@@ -761,6 +763,22 @@ private:
                 const bool kept = point_nodes_.count({i, j}) || point_nodes_.count({i + 1, j});
                 segment({xa, lattice_y(j)}, {xb, lattice_y(j)}, kept);
             }
+    }
+
+    // In the centre a left-out street becomes a wing joining the blocks either side.
+    void paint_centre_joins() {
+        for (const auto& [a, b] : dropped_) {
+            if (style_of(district_at((a + b) / 2)) != Style::Centre) continue;
+            const bool vertical = a.x() == b.x();
+            const QRectF r = vertical ? QRectF(a.x() - 11, a.y() + 12, 22, b.y() - a.y() - 24)
+                                      : QRectF(a.x() + 12, a.y() - 11, b.x() - a.x() - 24, 22);
+            if (near_avenue(r.center(), 40) || !free_for_building(r, 26)) continue;
+            building(r, QColor(200, 180, 154));
+        }
+    }
+
+    void paint_grid_streets() {
+        const std::vector<QPainterPath>& streets = grid_streets_;
         p_.save();
         QPainterPath clip;
         clip.addRect(QRectF(0, 0, W, H));
@@ -797,6 +815,18 @@ private:
         p_.setClipPath(clip);
         for (double w : widths) stroke_streets(avenue_paths(w), w, AVENUE, AVENUE_CASING);
         p_.restore();
+        // Squares where the avenues meet: a paved circle round a fountain and its lawn.
+        for (const QPointF& c : plan_.plazas) {
+            p_.setPen(QPen(AVENUE_CASING, 3.5));
+            p_.setBrush(AVENUE);
+            p_.drawEllipse(c, 76, 76);
+            p_.setPen(QPen(QColor(170, 200, 150), 2));
+            p_.setBrush(QColor(190, 220, 164));
+            p_.drawEllipse(c, 42, 42);
+            p_.setPen(QPen(WATER_EDGE, 2));
+            p_.setBrush(WATER);
+            p_.drawEllipse(c, 16, 16);
+        }
     }
 
     // ---- the river -------------------------------------------------------------------------
@@ -906,14 +936,17 @@ private:
             path.lineTo(y.right(), ty);
             track(path);
         }
-        // The throats joining the open lines to the yard.
+        // The throats joining the open lines to the outer tracks of the yard.
+        const double first = y.top() + 22, last = y.bottom() - 22;
         QPainterPath north;
-        north.moveTo(plan_.rails[0].centre.back());
-        north.cubicTo(QPointF(4460, 4700), QPointF(4400, 4662), QPointF(4300, 4662));
+        const QPointF n0 = plan_.rails[0].centre.back();
+        north.moveTo(n0);
+        north.cubicTo(n0 + QPointF(-70, 0), QPointF(n0.x() - 120, first), QPointF(n0.x() - 240, first));
         track(north);
         QPainterPath south;
-        south.moveTo(plan_.rails[1].centre.front());
-        south.cubicTo(QPointF(4240, 4930), QPointF(4200, 4948), QPointF(4120, 4948));
+        const QPointF s0 = plan_.rails[1].centre.front();
+        south.moveTo(s0);
+        south.cubicTo(s0 + QPointF(-60, -20), QPointF(s0.x() - 100, last), QPointF(s0.x() - 220, last));
         track(south);
     }
 

@@ -46,6 +46,14 @@ QPainterPath rect_path(const QRectF& r) {
     return p;
 }
 
+// The area between lattice lines k0..k1 and j0..j1, kept clear of the streets along them
+// (-1 and the lattice size reach past the map's edges).
+QRectF lattice_rect(int k0, int j0, int k1, int j1) {
+    const auto x = [](int k) { return k < 0 ? -40.0 : k >= LATTICE_COLS ? W + 40 : lattice_x(k); };
+    const auto y = [](int j) { return j < 0 ? -40.0 : j >= LATTICE_ROWS ? H + 40 : lattice_y(j); };
+    return QRectF(QPointF(x(k0) + 7, y(j0) + 7), QPointF(x(k1) - 7, y(j1) - 7));
+}
+
 QPainterPath ellipse_path(QPointF c, double rx, double ry) {
     QPainterPath p;
     p.addEllipse(c, rx, ry);
@@ -122,10 +130,10 @@ CityPlan make_plan() {
 
     // Railway: the northern line runs down the east edge into the station; the yard's tracks leave
     // the map eastward.
-    plan.rail_yard = QRectF(4020, 4640, W - 4020 + 20, 330);
-    plan.station_building = QRectF(3880, 4660, 110, 290);
-    plan.rails.push_back(smooth_band({{4742, -40, 9}, {4742, 3900, 9}, {4736, 4380, 9}, {4660, 4600, 9}, {4560, 4680, 9}}, 8.0));
-    plan.rails.push_back(smooth_band({{4300, 4950, 9}, {4560, 5060, 9}, {4860, 5200, 9}}, 8.0));
+    plan.rail_yard = QRectF(lattice_x(33) + 7, lattice_y(38) + 7, W - lattice_x(33), lattice_y(41) - lattice_y(38) - 14);
+    plan.station_building = QRectF(lattice_x(32) + 14, lattice_y(38) + 30, 96, lattice_y(41) - lattice_y(38) - 60);
+    plan.rails.push_back(smooth_band({{4770, -40, 9}, {4770, 3900, 9}, {4764, 4300, 9}, {4720, 4520, 9}, {4620, 4625, 9}}, 8.0));
+    plan.rails.push_back(smooth_band({{4420, 4960, 9}, {4620, 5050, 9}, {4860, 5170, 9}}, 8.0));
 
     // The airfield lies in the south-east corner; its runway runs off the map's edge.
     plan.airfield = QRectF(3560, 6020, W - 3560 + 20, H - 6020 + 20);
@@ -139,8 +147,8 @@ CityPlan make_plan() {
     plan.kremlin_centre = QPointF(2580, 2160);
     plan.kremlin_radius = 175;
 
-    plan.campus = QRectF(3400, 1760, 340, 700);
-    plan.stadium = QRectF(4150, 1340, 330, 520);
+    plan.campus = lattice_rect(28, 14, 31, 20);
+    plan.stadium = lattice_rect(34, 11, 37, 15);
     plan.plazas = {{4200, 3460}, {3360, 3460}};
 
     // Avenues along the district borders (half-way between lattice lines) and a few more.
@@ -152,17 +160,16 @@ CityPlan make_plan() {
     av(mid_x(28), mid_y(21), W + 20, mid_y(21));        // Студенческий / Центр
     av(-20, mid_y(24), mid_x(15), mid_y(24));           // Заречный / Промышленный, over the river
     av(-20, mid_y(29), W + 20, mid_y(29), 24);          // across the middle
-    av(mid_x(28), mid_y(32), mid_x(34), mid_y(32));     // Центр / Вокзальный
-    av(mid_x(28), mid_y(45), mid_x(30), mid_y(45));     // towards the airfield
+    av(mid_x(28), mid_y(32), W + 20, mid_y(32));        // Центр / Вокзальный
     av(mid_x(6), mid_y(10), mid_x(6), mid_y(42));       // the western avenue
     av(mid_x(35), mid_y(10), mid_x(35), mid_y(38) + 6); // the eastern avenue, down to the station
     av(-20, mid_y(42), mid_x(28), mid_y(42));           // edge of the park, over the river
 
     // Parks and woods where no point stands.
     QPainterPath north_park;
-    north_park.addRoundedRect(QRectF(2220, -40, 1080, 730), 60, 60);
+    north_park.addRoundedRect(lattice_rect(18, -1, 27, 5), 40, 40);
     plan.parks.push_back({north_park, false});
-    plan.parks.push_back({rect_path(QRectF(-40, -40, 1080, 1120)), true});
+    plan.parks.push_back({rect_path(lattice_rect(-1, -1, 8, 8)), true});
     QPainterPath south_park;  // Парковый and the far bank of the river below it; the water covers the rest
     south_park.moveTo(-40, mid_y(42) + 12);
     south_park.lineTo(1480, mid_y(42) + 12);
@@ -172,18 +179,19 @@ CityPlan make_plan() {
     south_park.lineTo(-40, H + 40);
     south_park.closeSubpath();
     plan.parks.push_back({south_park, false});
-    plan.parks.push_back({rect_path(QRectF(4470, 3010, W - 4470 + 40, 620)), false});  // city garden
-    plan.parks.push_back({rect_path(QRectF(160, 1420, 380, 470)), false});            // Заречный square
+    plan.parks.push_back({rect_path(lattice_rect(37, 25, 40, 30)), false});  // city garden
+    plan.parks.push_back({rect_path(lattice_rect(1, 11, 4, 15)), false});    // Заречный square
     plan.parks.push_back({ellipse_path({1790, 2740}, 150, 120), false});              // old-town garden
 
     QPainterPath reserved;
     for (const auto& park : plan.parks) reserved.addPath(park.area);
-    reserved.addRect(plan.rail_yard.adjusted(-30, -40, 0, 40));
-    reserved.addRect(plan.station_building.adjusted(-20, -20, 0, 20));
+    reserved.addRect(plan.rail_yard);
+    reserved.addRect(lattice_rect(31, 38, 33, 41));  // the station and its square
     reserved.addRect(plan.airfield);
     reserved.addRect(plan.terminal.adjusted(-20, -20, 20, 0));
     reserved.addRect(plan.campus);
     reserved.addRect(plan.stadium);
+    for (const QPointF& c : plan.plazas) reserved.addEllipse(c, 80, 80);
     for (const auto& rail : plan.rails) reserved.addPath(rail.outline(16));
     reserved.setFillRule(Qt::WindingFill);
     plan.reserved = reserved;
