@@ -863,10 +863,8 @@ private:
                 tree(trees[i], 7);
         // Piers of the river port below the factories.
         p_.setPen(Qt::NoPen);
+        const auto west = river.side(+1, 0);
         for (double y = 3560; y < 4100; y += 90) {
-            const double c = river.clearance(QPointF(1500, y));
-            (void)c;
-            const auto west = river.side(+1, 0);
             std::size_t best = 0;
             for (std::size_t i = 0; i < west.size(); ++i)
                 if (std::abs(west[i].y() - y) < std::abs(west[best].y() - y)) best = i;
