@@ -1,0 +1,301 @@
+#include "ui/screens/bank_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/money.h"
+#include "services/services.h"
+#include "ui/app/router.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_parts.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+namespace {
+
+// The bank's own look; its cards stay dark in both palettes.
+const QColor HEADER_FILL = QColor::fromRgbF(0.07f, 0.3f, 0.2f);
+const QColor HEADER_TITLE = QColor::fromRgbF(0.84f, 1.0f, 0.9f);
+const QColor ACCOUNT_FILL = QColor::fromRgbF(0.1f, 0.16f, 0.13f);
+const QColor DEPOSIT_FILL = QColor::fromRgbF(0.08f, 0.24f, 0.15f);
+const QColor LOAN_FILL = QColor::fromRgbF(0.26f, 0.12f, 0.1f);
+constexpr int DATE_WIDTH = 110;
+
+const QString MINUS = QStringLiteral("\u2212");
+
+void set_text_colour(QLabel* label, const QColor& colour) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+}
+
+// Shows the newest entries only, and keeps only those.
+template <typename T>
+void keep_newest(std::vector<T>& list, std::size_t n) {
+    if (list.size() > n) list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(n));
+}
+
+KitPanel* bank_card(const QColor& fill, const QString& title_text, QLabel*& amount) {
+    KitPanel* card = UiTheme::mk_panel(fill, 14);
+    card->body()->setSpacing(UiTheme::px(8));
+    QLabel* title = UiTheme::mk_label(title_text, 16, HEADER_TITLE);
+    title->setWordWrap(true);
+    card->body()->addWidget(title);
+    amount = UiTheme::mk_label({}, 28, UiTheme::COL_GOLD);
+    card->body()->addWidget(amount);
+    return card;
+}
+
+QHBoxLayout* button_row(std::initializer_list<KitButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(UiTheme::px(8));
+    for (KitButton* b : buttons) {
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(b, 1);
+    }
+    return row;
+}
+
+}  // namespace
+
+const QString BankScreen::HINT_TEXT = QStringLiteral(
+    "Банк: вклад приносит +0,1% в день, кредит стоит −0,2% в день. История операций — по трём вкладкам ниже.");
+
+BankScreen::BankScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), game_(ctx.services.game) {
+    setObjectName(QStringLiteral("bank"));
+    UiTheme::make(game_);
+    UiTheme::install(this);
+
+    QWidget* background = UiTheme::gradient_bg();
+    background->setParent(this);
+    background->lower();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(UiTheme::px(8));
+
+    Router* router = &ctx_.router;
+    ScreenHeader header = make_header(QStringLiteral("🏦 БАНК «Бодрый»"), [router] { router->go("city_map"); });
+    BoxStyle box = header.panel->box();
+    box.bg = HEADER_FILL;
+    header.panel->set_box(box);
+    set_text_colour(header.title, HEADER_TITLE);
+    QLabel* licence = UiTheme::mk_label(QStringLiteral("лиц. № 0001"), 12, UiTheme::with_alpha(HEADER_TITLE, 0.7));
+    header.row->addWidget(licence, 0, Qt::AlignVCenter | Qt::AlignRight);
+    column->addWidget(header.panel);
+
+    auto* cards = new QVBoxLayout;
+    const int side = UiTheme::px(16);
+    cards->setContentsMargins(side, 0, side, 0);
+    cards->setSpacing(UiTheme::px(10));
+    cards->addWidget(build_account_card());
+    cards->addWidget(build_deposit_card());
+    cards->addWidget(build_loan_card());
+    QLabel* heading = UiTheme::mk_label(QStringLiteral("📜 История операций"), 18);
+    cards->addSpacing(UiTheme::px(4));
+    cards->addWidget(heading);
+    cards->addWidget(build_tabs());
+    column->addLayout(cards);
+
+    ScrollBody body = make_scroll_body(6);
+    body.area->setObjectName(QStringLiteral("BankHistory"));
+    history_ = body.list;
+    column->addWidget(body.area, 1);
+
+    _refresh();
+
+    // No subscriptions: the bank refreshes after its own operations and on a tab change, so a
+    // day end that happens while it is open shows at the next refresh.
+    UiTheme::hint(this, game_, "bank", HINT_TEXT);
+    UiTheme::animate_in(this);
+}
+
+QWidget* BankScreen::build_account_card() {
+    KitPanel* card = bank_card(ACCOUNT_FILL, QStringLiteral("💵 Основной счёт"), money_);
+    card->setObjectName(QStringLiteral("AccountCard"));
+    return card;
+}
+
+QWidget* BankScreen::build_deposit_card() {
+    KitPanel* card = bank_card(DEPOSIT_FILL, QStringLiteral("💳 Депозит · ставка 0.1% в день"), deposit_);
+    card->setObjectName(QStringLiteral("DepositCard"));
+    KitButton* plus10 = UiTheme::mk_button(QStringLiteral("+10 000"));
+    KitButton* plus50 = UiTheme::mk_button(QStringLiteral("+50 000"));
+    KitButton* plus100 = UiTheme::mk_button(QStringLiteral("+100 000"));
+    KitButton* withdraw = UiTheme::mk_button(QStringLiteral("Снять вклад"));
+    connect(plus10, &QAbstractButton::clicked, this, [this] { _deposit(10000.0); });
+    connect(plus50, &QAbstractButton::clicked, this, [this] { _deposit(50000.0); });
+    connect(plus100, &QAbstractButton::clicked, this, [this] { _deposit(100000.0); });
+    connect(withdraw, &QAbstractButton::clicked, this, [this] { _withdraw(); });
+    card->body()->addLayout(button_row({plus10, plus50, plus100}));
+    card->body()->addWidget(withdraw);
+    return card;
+}
+
+QWidget* BankScreen::build_loan_card() {
+    KitPanel* card = bank_card(LOAN_FILL, QStringLiteral("📜 Кредит · ставка 0.2% в день"), loan_);
+    card->setObjectName(QStringLiteral("LoanCard"));
+    KitButton* take = UiTheme::mk_button(QStringLiteral("Взять 50 000"));
+    KitButton* repay = UiTheme::mk_button(QStringLiteral("Погасить 10 000"));
+    KitButton* repay_all = UiTheme::mk_button(QStringLiteral("Погасить всё"));
+    connect(take, &QAbstractButton::clicked, this, [this] { _take_loan(LOAN_AMOUNT); });
+    connect(repay, &QAbstractButton::clicked, this, [this] { _repay(REPAY_STEP); });
+    // The whole loan as it stands at the moment of the tap.
+    connect(repay_all, &QAbstractButton::clicked, this, [this] { _repay(game_.loan); });
+    card->body()->addLayout(button_row({take, repay}));
+    card->body()->addWidget(repay_all);
+    return card;
+}
+
+QWidget* BankScreen::build_tabs() {
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("BankTabs"));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(UiTheme::px(6));
+    const QString names[] = {QStringLiteral("📊 Доходы/расходы"), QStringLiteral("💳 Депозит"),
+                             QStringLiteral("📜 Кредит")};
+    for (int i = 0; i < 3; ++i) {
+        KitButton* tab = UiTheme::button_secondary(names[i]);
+        tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        connect(tab, &QAbstractButton::clicked, this, [this, i] {
+            tab_ = i;
+            _refresh();
+        });
+        tabs_.append(tab);
+        row->addWidget(tab, 1);
+    }
+    return strip;
+}
+
+QString BankScreen::format_amount(double value) {
+    if (!std::isfinite(value)) value = 0.0;
+    const double whole = round_whole(std::fabs(value));
+    const QString digits = QString::number(whole, 'f', 0);
+    QString grouped;
+    const int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) grouped += QLatin1Char(' ');
+        grouped += digits[i];
+    }
+    // A loss of a few kopecks shows as 0 ₽, not as "−0 ₽".
+    const bool negative = value < 0.0 && whole > 0.0;
+    return (negative ? MINUS : QString()) + grouped + QStringLiteral(" ₽");
+}
+
+void BankScreen::_deposit(double amount) {
+    if (!(amount > 0.0) || !game_.can_afford(amount)) return;
+    game_.deposit = round_kopecks(game_.deposit + amount);
+    game_.deposit_history.push_back({game_.day, amount});
+    game_.spend_money(amount);  // announces money_changed, after the bank fields are in place
+    _refresh();
+}
+
+void BankScreen::_withdraw() {
+    if (!(game_.deposit > 0.0)) return;
+    const double sum = game_.deposit;
+    game_.deposit = 0.0;
+    game_.deposit_history.push_back({game_.day, -sum});
+    game_.add_money(sum);
+    _refresh();
+}
+
+void BankScreen::_take_loan(double amount) {
+    game_.loan = round_kopecks(game_.loan + amount);
+    game_.loan_history.push_back({game_.day, amount});
+    game_.add_money(amount);
+    _refresh();
+}
+
+void BankScreen::_repay(double amount) {
+    const double sum = std::min(amount, game_.loan);
+    if (!(sum > 0.0) || !game_.can_afford(sum)) return;  // no partial repayment
+    game_.loan = std::max(0.0, round_kopecks(game_.loan - sum));
+    game_.loan_history.push_back({game_.day, -sum});
+    game_.spend_money(sum);
+    _refresh();
+}
+
+void BankScreen::_refresh() {
+    money_->setText(format_amount(game_.money));
+    deposit_->setText(format_amount(game_.deposit));
+    loan_->setText(format_amount(game_.loan));
+    // The bank's own histories are bounded here. The profit-and-loss list belongs to the day end
+    // (which keeps 60 days for the statistics graph), so the bank only shows its newest days.
+    keep_newest(game_.deposit_history, HISTORY_ROWS);
+    keep_newest(game_.loan_history, HISTORY_ROWS);
+    fill_history();
+    style_tabs();
+}
+
+void BankScreen::fill_history() {
+    clear_rows(history_);
+    if (tab_ == 1 || tab_ == 2) {
+        const std::vector<BankEntry>& list = tab_ == 1 ? game_.deposit_history : game_.loan_history;
+        if (list.empty()) {
+            add_history_empty(QStringLiteral("Нет операций"));
+            return;
+        }
+        for (const BankEntry& e : list) {
+            const bool in = e.amount >= 0.0;
+            const QString op = tab_ == 1 ? (in ? QStringLiteral("Пополнение вклада") : QStringLiteral("Снятие со вклада"))
+                                         : (in ? QStringLiteral("Выдан кредит") : QStringLiteral("Погашение кредита"));
+            add_history_row(e.day, op, format_amount(e.amount));
+        }
+        return;
+    }
+    const std::vector<PnlEntry>& pnl = game_.pnl_history;
+    if (pnl.empty()) {
+        add_history_empty(QStringLiteral("Нет записей"));
+        return;
+    }
+    const std::size_t first = pnl.size() > HISTORY_ROWS ? pnl.size() - HISTORY_ROWS : 0;
+    for (std::size_t i = first; i < pnl.size(); ++i) {
+        const PnlEntry& e = pnl[i];
+        add_history_row(e.day, QStringLiteral("+%1 / %2%3").arg(format_amount(e.revenue), MINUS, format_amount(e.expense)),
+                        format_amount(e.profit));
+    }
+}
+
+void BankScreen::add_history_row(int day, const QString& operation, const QString& amount) {
+    QColor colour = UiTheme::COL_GOLD;
+    if (amount.startsWith(MINUS)) colour = UiTheme::COL_BAD;
+    else if (amount.startsWith(QLatin1Char('+'))) colour = UiTheme::COL_GOOD;
+    QLabel* figure = UiTheme::mk_label(amount, 16, colour);
+    figure->setObjectName(QStringLiteral("HistoryAmount"));
+    figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    ListRow row = make_row(operation, {}, figure);
+    row.panel->setObjectName(QStringLiteral("HistoryRow"));
+    row.title->setObjectName(QStringLiteral("HistoryOperation"));
+    row.title->setFont(UiTheme::font(15));
+    QLabel* date = UiTheme::muted(QStringLiteral("День %1").arg(day), 14);
+    date->setObjectName(QStringLiteral("HistoryDate"));
+    date->setFixedWidth(UiTheme::px(DATE_WIDTH));
+    row.row->insertWidget(0, date, 0, Qt::AlignVCenter);
+    history_->addWidget(row.panel);
+}
+
+void BankScreen::add_history_empty(const QString& text) {
+    QLabel* empty = UiTheme::muted(text, 15);
+    empty->setObjectName(QStringLiteral("HistoryEmpty"));
+    empty->setAlignment(Qt::AlignCenter);
+    history_->addWidget(empty);
+}
+
+void BankScreen::style_tabs() {
+    for (int i = 0; i < tabs_.size(); ++i) {
+        ButtonLook look = tabs_[i]->look();
+        const QColor colour = i == tab_ ? UiTheme::COL_GOLD : UiTheme::COL_TEXT;
+        look.text_normal = look.text_hover = look.text_pressed = colour;
+        tabs_[i]->set_look(look);
+    }
+}
+
+}  // namespace bodro

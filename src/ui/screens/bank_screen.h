@@ -1,0 +1,65 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include "ui/app/screen.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace bodro {
+
+class GameState;
+class KitButton;
+
+// The bank: the main account, a deposit at +0.1 % a day, loans at 0.2 % a day, and three
+// histories (profit and loss, deposit, loan). It carries out its own operations on the game's
+// bank fields; the day end charges the interest.
+class BankScreen : public Screen {
+    Q_OBJECT
+
+public:
+    static const QString HINT_TEXT;
+    // Each history list is shown (and the bank's own two kept) at its newest entries only.
+    static constexpr int HISTORY_ROWS = 25;
+    static constexpr double LOAN_AMOUNT = 50000.0;
+    static constexpr double REPAY_STEP = 10000.0;
+
+    BankScreen(AppContext& ctx, QWidget* parent = nullptr);
+
+    // Whole roubles, grouped by three with a plain space, "−" (U+2212) for a negative amount.
+    static QString format_amount(double value);
+
+    int active_tab() const { return tab_; }
+    QLabel* money_label() const { return money_; }
+    QLabel* deposit_label() const { return deposit_; }
+    QLabel* loan_label() const { return loan_; }
+    const QList<KitButton*>& tab_buttons() const { return tabs_; }
+    QVBoxLayout* history_list() const { return history_; }
+
+private:
+    QWidget* build_account_card();
+    QWidget* build_deposit_card();
+    QWidget* build_loan_card();
+    QWidget* build_tabs();
+
+    void _deposit(double amount);
+    void _withdraw();
+    void _take_loan(double amount);
+    void _repay(double amount);
+    void _refresh();
+    void fill_history();
+    void add_history_row(int day, const QString& operation, const QString& amount);
+    void add_history_empty(const QString& text);
+    void style_tabs();
+
+    GameState& game_;
+    int tab_ = 0;
+    QList<KitButton*> tabs_;
+    QLabel* money_ = nullptr;
+    QLabel* deposit_ = nullptr;
+    QLabel* loan_ = nullptr;
+    QVBoxLayout* history_ = nullptr;
+};
+
+}  // namespace bodro

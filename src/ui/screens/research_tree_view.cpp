@@ -1,0 +1,327 @@
+#include "ui/screens/research_tree_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStringList>
+#include <QTouchEvent>
+#include <QVBoxLayout>
+
+#include "core/money.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+namespace {
+
+QColor rgb(double r, double g, double b, double a = 1.0) {
+    return QColor::fromRgbF(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
+                            static_cast<float>(a));
+}
+
+// The node boxes are dark in both palettes, so their titles are always light.
+const QColor NODE_TITLE = rgb(0.96, 0.96, 0.96);
+
+struct NodeLook {
+    QColor fill, border, status;
+    double border_w;
+};
+
+NodeLook look_for(int state) {
+    switch (state) {
+        case VMResearch::DONE:
+            return {rgb(0.16, 0.36, 0.2), rgb(0.34, 0.62, 0.38), rgb(0.75, 0.95, 0.78), 2};
+        case VMResearch::IN_PROGRESS:
+            return {rgb(0.18, 0.34, 0.48), rgb(0.4, 0.64, 0.88), rgb(0.82, 0.92, 1.0), 2};
+        case VMResearch::AVAILABLE:
+            return {rgb(0.44, 0.29, 0.16), UiTheme::COL_ACCENT, UiTheme::COL_GOLD, 2};
+        default:
+            return {rgb(0.2, 0.18, 0.16), rgb(0.3, 0.28, 0.25), UiTheme::COL_TEXT_DIM, 1};
+    }
+}
+
+QString prerequisite_list(const VMResearch& node) {
+    QStringList ids;
+    if (node.data)
+        for (const std::string& id : node.data->prerequisites) ids << QString::fromStdString(id);
+    return ids.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+// --- layout ---
+
+TreeLayout TreeLayout::build(const std::vector<ResearchPtr>& research) {
+    TreeLayout out;
+    // The nodes that take part, each id once (the first wins), in list order.
+    std::vector<const VMResearch*> nodes;
+    std::set<std::string> seen;
+    for (const ResearchPtr& n : research)
+        if (n && n->data && seen.insert(n->data->id).second) nodes.push_back(n.get());
+
+    // Tiers by repeated passes: a node gets one once all its prerequisites have one.
+    bool assigned = true;
+    while (assigned) {
+        assigned = false;
+        for (const VMResearch* n : nodes) {
+            const std::string& id = n->data->id;
+            if (out.tiers.count(id)) continue;
+            int tier = 0;
+            bool ready = true;
+            for (const std::string& pre : n->data->prerequisites) {
+                const auto it = out.tiers.find(pre);
+                if (it == out.tiers.end()) {
+                    ready = false;
+                    break;
+                }
+                tier = std::max(tier, it->second + 1);
+            }
+            if (!ready) continue;
+            out.tiers[id] = tier;
+            assigned = true;
+        }
+    }
+    // An unknown prerequisite or a cycle never resolves: such a node stands in the first column.
+    for (const VMResearch* n : nodes) out.tiers.emplace(n->data->id, 0);
+
+    std::map<int, int> rows_in_tier;
+    for (const VMResearch* n : nodes) {
+        const std::string& id = n->data->id;
+        const int tier = out.tiers[id];
+        const int row = rows_in_tier[tier]++;
+        out.positions[id] = QPointF(tier * ResearchTreeView::GAP_X, row * ResearchTreeView::GAP_Y);
+    }
+
+    for (const VMResearch* n : nodes) {
+        const QPointF to = out.positions[n->data->id];
+        for (const std::string& pre : n->data->prerequisites) {
+            const auto it = out.positions.find(pre);
+            if (it != out.positions.end()) out.links.emplace_back(it->second, to);
+        }
+    }
+
+    const QPointF half(ResearchTreeView::NODE_W / 2.0, ResearchTreeView::NODE_H / 2.0);
+    for (const VMResearch* n : nodes) {
+        const QPointF c = out.positions[n->data->id];
+        out.hits.emplace_back(n->data->id, QRectF(c - half, c + half));
+    }
+    return out;
+}
+
+std::string TreeLayout::hit(const QPointF& p) const {
+    for (const auto& [id, r] : hits)
+        if (p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom()) return id;
+    return {};
+}
+
+QRectF TreeLayout::bounds() const {
+    QRectF all;
+    for (const auto& [id, r] : hits) all = all.isNull() ? r : all.united(r);
+    return all;
+}
+
+// --- drawing layer ---
+
+TreeLinks::TreeLinks(std::vector<std::pair<QPointF, QPointF>> links, const QRectF& bounds, QWidget* parent)
+    : QWidget(parent), links_(std::move(links)), bounds_(bounds) {
+    setObjectName(QStringLiteral("TreeLinks"));
+    // Input goes to the view beneath; this also keeps it off the boxes.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(UiTheme::px(bounds_.width()), UiTheme::px(bounds_.height()));
+}
+
+void TreeLinks::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = UiTheme::content_scale();
+    p.scale(s, s);
+    p.translate(origin());
+    QPen under(rgb(0.42, 0.3, 0.18, 0.5), 7.0, Qt::SolidLine, Qt::FlatCap);
+    QPen over(rgb(0.9, 0.68, 0.42, 0.85), 3.0, Qt::SolidLine, Qt::FlatCap);
+    const QColor end_colour = rgb(0.9, 0.68, 0.42, 0.95);
+    for (const auto& [a, b] : links_) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(under);
+        p.drawLine(a, b);
+        p.setPen(over);
+        p.drawLine(a, b);
+        p.setPen(Qt::NoPen);
+        p.setBrush(end_colour);
+        p.drawEllipse(a, 4.0, 4.0);
+        p.drawEllipse(b, 4.0, 4.0);
+    }
+}
+
+// --- view ---
+
+ResearchTreeView::ResearchTreeView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ResearchTreeView"));
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QString ResearchTreeView::status_text(const VMResearch& node) {
+    switch (node.state) {
+        case VMResearch::DONE:
+            return QStringLiteral("✓ Изучено");
+        case VMResearch::IN_PROGRESS:
+            return QStringLiteral("Идёт… %1%").arg(static_cast<int>(std::floor(node.progress() * 100.0)));
+        case VMResearch::AVAILABLE: {
+            const double cost = node.data ? node.data->cost : 0.0;
+            return QStringLiteral("🔎 %1 ₽").arg(QString::number(round_whole(cost) + 0.0, 'f', 0));
+        }
+        default:
+            return QStringLiteral("🔒 Нужно: %1").arg(prerequisite_list(node));
+    }
+}
+
+KitPanel* ResearchTreeView::make_box(const VMResearch& node) const {
+    const NodeLook look = look_for(node.state);
+    BoxStyle box;
+    box.bg = look.fill;
+    box.radius = 10;
+    box.border_w = look.border_w;
+    box.border_c = look.border;
+    box.margins = QMargins(8, 8, 8, 8);
+    auto* panel = new KitPanel(box);
+    panel->setObjectName(QStringLiteral("ResearchNode"));
+    panel->setProperty("tech_id", QString::fromStdString(node.data->id));
+    panel->setFixedSize(UiTheme::px(NODE_W), UiTheme::px(NODE_H));
+    panel->body()->setSpacing(UiTheme::px(4));
+
+    QLabel* title = UiTheme::mk_label(
+        QString::fromStdString(node.data->icon) + QLatin1Char(' ') + QString::fromStdString(node.data->title), 15,
+        NODE_TITLE);
+    title->setObjectName(QStringLiteral("NodeTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    QLabel* status = UiTheme::mk_label(status_text(node), 13, look.status);
+    status->setObjectName(QStringLiteral("NodeStatus"));
+    status->setAlignment(Qt::AlignCenter);
+    status->setWordWrap(true);
+    status->setMinimumWidth(std::min(UiTheme::px(170), UiTheme::px(NODE_W - 16)));
+
+    panel->body()->addStretch(1);
+    panel->body()->addWidget(title);
+    panel->body()->addWidget(status);
+    panel->body()->addStretch(1);
+    return panel;
+}
+
+void ResearchTreeView::rebuild(const std::vector<ResearchPtr>& research) {
+    layout_ = TreeLayout::build(research);
+    boxes_.clear();
+    if (layer_) {
+        layer_->hide();
+        layer_->deleteLater();
+    }
+    const QRectF bounds = layout_.bounds();
+    layer_ = new TreeLinks(layout_.links, bounds, this);
+    for (const ResearchPtr& n : research) {
+        if (!n || !n->data || boxes_.count(n->data->id)) continue;
+        KitPanel* box = make_box(*n);
+        box->setParent(layer_);
+        const QRectF r = layout_.hits[boxes_.size()].second;
+        box->move(UiTheme::px(r.left() - bounds.left()), UiTheme::px(r.top() - bounds.top()));
+        boxes_[n->data->id] = box;
+    }
+    place_layer();
+    layer_->show();
+}
+
+KitPanel* ResearchTreeView::node_box(const std::string& tech_id) const {
+    const auto it = boxes_.find(tech_id);
+    return it == boxes_.end() ? nullptr : it->second;
+}
+
+void ResearchTreeView::move_tree(const QPointF& delta) {
+    offset_ += delta;
+    place_layer();
+}
+
+void ResearchTreeView::place_layer() {
+    if (!layer_) return;
+    const QRectF bounds = layout_.bounds();
+    layer_->move(UiTheme::px(offset_.x() + bounds.left()), UiTheme::px(offset_.y() + bounds.top()));
+}
+
+QPointF ResearchTreeView::to_logical(const QPointF& device) const {
+    const double s = UiTheme::content_scale();
+    return s > 0.0 ? device / s : device;
+}
+
+void ResearchTreeView::tap_at(const QPointF& view_pos) {
+    const std::string id = layout_.hit(to_logical(view_pos) - offset_);
+    if (!id.empty()) emit node_tapped(QString::fromStdString(id));
+}
+
+bool ResearchTreeView::event(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel: {
+            auto* te = static_cast<QTouchEvent*>(e);
+            e->accept();
+            if (te->points().isEmpty()) return true;
+            const QEventPoint& point = te->points().first();
+            const QPointF pos = point.position();
+            if (e->type() == QEvent::TouchBegin) {
+                dragging_ = false;
+                touch_moved_ = {};
+                last_touch_ = pos;
+                return true;
+            }
+            if (e->type() == QEvent::TouchCancel) {
+                dragging_ = false;
+                return true;
+            }
+            if (pos != last_touch_) {
+                const QPointF delta = to_logical(pos - last_touch_);
+                last_touch_ = pos;
+                touch_moved_ += delta;
+                if (!dragging_ && std::hypot(touch_moved_.x(), touch_moved_.y()) > DRAG_THRESHOLD) dragging_ = true;
+                if (dragging_) move_tree(delta);
+            }
+            if (e->type() == QEvent::TouchEnd && !dragging_) tap_at(pos);
+            return true;
+        }
+        default:
+            return QWidget::event(e);
+    }
+}
+
+// Mouse events made up from touches are dropped: the touch handling above has them already.
+void ResearchTreeView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || e->source() != Qt::MouseEventNotSynthesized) return;
+    mouse_down_ = true;
+    dragging_ = false;
+    touch_moved_ = {};
+    last_mouse_ = e->position();
+    e->accept();
+}
+
+void ResearchTreeView::mouseMoveEvent(QMouseEvent* e) {
+    if (!mouse_down_ || e->source() != Qt::MouseEventNotSynthesized) return;
+    if (e->position() == last_mouse_) return;
+    // With a mouse any motion makes the gesture a drag.
+    dragging_ = true;
+    move_tree(to_logical(e->position() - last_mouse_));
+    last_mouse_ = e->position();
+    e->accept();
+}
+
+void ResearchTreeView::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !mouse_down_ || e->source() != Qt::MouseEventNotSynthesized) return;
+    mouse_down_ = false;
+    e->accept();
+    if (!dragging_) tap_at(e->position());
+}
+
+}  // namespace bodro

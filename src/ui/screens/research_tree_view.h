@@ -1,0 +1,108 @@
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include "core/vm_research.h"
+
+namespace bodro {
+
+class KitPanel;
+
+// Where every technology of the tree goes: columns by depth, rows in list order. All in tree
+// coordinates (logical pixels, the first column's and first row's centres at 0).
+struct TreeLayout {
+    std::map<std::string, int> tiers;
+    std::map<std::string, QPointF> positions;  // box centres
+    std::vector<std::pair<QPointF, QPointF>> links;  // prerequisite's centre -> dependent's centre
+    std::vector<std::pair<std::string, QRectF>> hits;  // node boxes, in list order
+
+    static TreeLayout build(const std::vector<ResearchPtr>& research);
+    // The first node whose box holds the point (left and top edges in, right and bottom out), or "".
+    std::string hit(const QPointF& tree_point) const;
+    // The rectangle covering every box.
+    QRectF bounds() const;
+};
+
+// The tree's drawing layer: the links, with the node boxes as children above them. It takes no
+// input; the view beneath it does.
+class TreeLinks : public QWidget {
+    Q_OBJECT
+
+public:
+    TreeLinks(std::vector<std::pair<QPointF, QPointF>> links, const QRectF& bounds, QWidget* parent = nullptr);
+    const std::vector<std::pair<QPointF, QPointF>>& links() const { return links_; }
+    // The tree origin's place inside this layer, in logical pixels.
+    QPointF origin() const { return -bounds_.topLeft(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::vector<std::pair<QPointF, QPointF>> links_;
+    QRectF bounds_;
+};
+
+// The clipped canvas the tree lives in: it takes every touch and mouse event over it, moves the
+// tree by dragging and reports taps on nodes.
+class ResearchTreeView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double NODE_W = 190.0;
+    static constexpr double NODE_H = 115.0;
+    static constexpr double GAP_X = 240.0;
+    static constexpr double GAP_Y = 155.0;
+    static constexpr double DRAG_THRESHOLD = 10.0;
+    static constexpr QPointF INITIAL_OFFSET{24.0, 16.0};
+
+    explicit ResearchTreeView(QWidget* parent = nullptr);
+
+    // Lays the tree out again from the list; the offset stays where the player left it.
+    void rebuild(const std::vector<ResearchPtr>& research);
+
+    const TreeLayout& layout() const { return layout_; }
+    QPointF offset() const { return offset_; }
+    TreeLinks* layer() const { return layer_; }
+    // The box of a technology id, or nullptr.
+    KitPanel* node_box(const std::string& tech_id) const;
+    // Moves the tree by a movement in logical pixels (no bounds).
+    void move_tree(const QPointF& delta);
+
+    // Title and status texts of a node's box.
+    static QString status_text(const VMResearch& node);
+
+signals:
+    void node_tapped(const QString& tech_id);
+
+protected:
+    bool event(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    KitPanel* make_box(const VMResearch& node) const;
+    void place_layer();
+    void tap_at(const QPointF& view_pos);
+    QPointF to_logical(const QPointF& device) const;
+
+    TreeLayout layout_;
+    QPointer<TreeLinks> layer_;
+    std::map<std::string, KitPanel*> boxes_;
+    QPointF offset_ = INITIAL_OFFSET;
+    bool dragging_ = false;
+    QPointF touch_moved_;
+    QPointF last_touch_;
+    bool mouse_down_ = false;
+    QPointF last_mouse_;
+};
+
+}  // namespace bodro

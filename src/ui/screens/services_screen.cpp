@@ -1,0 +1,93 @@
+#include "ui/screens/services_screen.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/money.h"
+#include "services/services.h"
+#include "ui/app/router.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_parts.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+namespace {
+
+QString roubles(double amount) { return QString::number(round_whole(amount) + 0.0, 'f', 0) + QStringLiteral(" ₽"); }
+
+QString coins_text(int coins) { return QStringLiteral("🪙 Монеты: %1").arg(coins); }
+
+QLabel* caption(const QString& text) {
+    QLabel* label = UiTheme::muted(text, 14);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}  // namespace
+
+const QString ServicesScreen::HINT_TEXT = QStringLiteral(
+    "Рынок услуг: пополнить или починить всё за ₽, а маркетинговый буст и ускорение исследования — за монеты 🪙.");
+
+ServicesScreen::ServicesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
+    setObjectName(QStringLiteral("services"));
+    Services& services = ctx_.services;
+    GameState& game = services.game;
+    EconomyManager& economy = services.economy;
+    UiTheme::make(game);
+    UiTheme::install(this);
+
+    QWidget* background = UiTheme::gradient_bg();
+    background->setParent(this);
+    background->lower();
+
+    game.ensure_loaded();
+
+    Router* router = &ctx_.router;
+    ScreenFrame frame = make_screen_frame(this, QStringLiteral("🛠 Услуги"), [router] { router->go("city_map"); }, 10);
+    QVBoxLayout* list = frame.body.list;
+
+    KitPanel* wallet = UiTheme::mk_panel();
+    wallet->setObjectName(QStringLiteral("CoinsPanel"));
+    coins_ = UiTheme::mk_label(coins_text(game.coins), 20, UiTheme::COL_GOLD);
+    coins_->setObjectName(QStringLiteral("CoinsLine"));
+    wallet->body()->addWidget(coins_);
+    list->addWidget(wallet);
+
+    list->addWidget(caption(QStringLiteral("— За деньги (₽) —")));
+    // Priced once per visit; the service prices the job again when pressed.
+    const double refill_price = economy.refill_all_price();
+    const double repair_price = economy.repair_all_price();
+    refill_ = UiTheme::mk_button(QStringLiteral("🛒 Пополнить все автоматы — ") + roubles(refill_price));
+    repair_ = UiTheme::mk_button(QStringLiteral("🔧 Починить все автоматы — ") + roubles(repair_price));
+    refill_->setEnabled(refill_price > 0.0);
+    repair_->setEnabled(repair_price > 0.0);
+    list->addWidget(refill_);
+    list->addWidget(repair_);
+
+    list->addWidget(caption(QStringLiteral("— За монеты (🪙) —")));
+    boost_ = UiTheme::mk_button(QStringLiteral("📣 Маркетинговый буст (+50% спроса) — 200 🪙"));
+    finish_ = UiTheme::mk_button(QStringLiteral("⚡ Завершить исследование — 500 🪙"));
+    list->addWidget(boost_);
+    list->addWidget(finish_);
+
+    EconomyManager* econ = &economy;
+    const QString no_money = QStringLiteral("Не хватает денег");
+    const QString no_coins = QStringLiteral("Не хватает монет");
+    connect(refill_, &QAbstractButton::clicked, this, [this, econ, no_money] { report(econ->service_refill_all(), no_money); });
+    connect(repair_, &QAbstractButton::clicked, this, [this, econ, no_money] { report(econ->service_repair_all(), no_money); });
+    connect(boost_, &QAbstractButton::clicked, this,
+            [this, econ, no_coins] { report(econ->service_marketing_boost(), no_coins); });
+    connect(finish_, &QAbstractButton::clicked, this,
+            [this, econ, no_coins] { report(econ->service_finish_research(), no_coins); });
+
+    connect(&game, &GameState::coins_changed, this, [this](int coins) { coins_->setText(coins_text(coins)); });
+    UiTheme::hint(this, game, "services", HINT_TEXT);
+    UiTheme::animate_in(this);
+}
+
+void ServicesScreen::report(bool done, const QString& refusal) {
+    screen_toast(this, ScreenToastStyle::SERVICES, done ? QStringLiteral("Готово!") : refusal);
+}
+
+}  // namespace bodro

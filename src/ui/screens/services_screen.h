@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+#include "ui/app/screen.h"
+
+class QLabel;
+
+namespace bodro {
+
+class KitButton;
+
+// Four one-tap services: refill or repair every machine for money, a day's marketing boost or
+// finishing the research in progress for coins.
+class ServicesScreen : public Screen {
+    Q_OBJECT
+
+public:
+    static const QString HINT_TEXT;
+
+    ServicesScreen(AppContext& ctx, QWidget* parent = nullptr);
+
+    QLabel* coins_label() const { return coins_; }
+    KitButton* refill_button() const { return refill_; }
+    KitButton* repair_button() const { return repair_; }
+    KitButton* boost_button() const { return boost_; }
+    KitButton* finish_button() const { return finish_; }
+
+private:
+    void report(bool done, const QString& refusal);
+
+    QLabel* coins_ = nullptr;
+    KitButton* refill_ = nullptr;
+    KitButton* repair_ = nullptr;
+    KitButton* boost_ = nullptr;
+    KitButton* finish_ = nullptr;
+};
+
+}  // namespace bodro
