@@ -314,9 +314,15 @@ QLabel* UiTheme::mk_label(const QString& text, int font_size, std::optional<QCol
     // Game texts (addresses, names from a save) are never markup.
     l->setTextFormat(Qt::PlainText);
     l->setFont(font(font_size));
+    // Inside a button (a tile) a label paints with the button's text role, so every text role
+    // gets the colour and the label keeps to WindowText.
+    const QColor c = color.value_or(COL_TEXT);
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color.value_or(COL_TEXT));
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::ButtonText, c);
+    pal.setColor(QPalette::Text, c);
     l->setPalette(pal);
+    l->setForegroundRole(QPalette::WindowText);
     return l;
 }
 

@@ -1,0 +1,364 @@
+// The kit's builders: palettes, logical pixels, buttons, panels, the choice row, bars and the
+// shared screen parts, built for real on the offscreen platform.
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "services/game_state.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_parts.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+namespace {
+
+class KitWidgets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UiTheme::set_mode(true);
+        UiTheme::set_content_scale(1.0);
+    }
+    void TearDown() override {
+        UiTheme::set_mode(true);
+        UiTheme::set_content_scale(1.0);
+    }
+};
+
+QColor label_colour(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
+
+TEST_F(KitWidgets, BothPalettesHoldTheirExactValuesAndSwitchBackExactly) {
+    struct Row {
+        const char* name;
+        QColor* field;
+        const char* dark;
+        const char* light;
+    };
+    const Row rows[] = {
+        {"COL_BG", &UiTheme::COL_BG, "#0a0a0c", "#f6f6f8"},
+        {"COL_PANEL", &UiTheme::COL_PANEL, "#141417", "#ffffff"},
+        {"COL_PANEL_LIGHT", &UiTheme::COL_PANEL_LIGHT, "#1c1c21", "#f0f0f4"},
+        {"COL_BORDER", &UiTheme::COL_BORDER, "#2b2b31", "#d6d6de"},
+        {"COL_TEXT", &UiTheme::COL_TEXT, "#f4f4f5", "#121216"},
+        {"COL_TEXT_DIM", &UiTheme::COL_TEXT_DIM, "#9a9aa3", "#565660"},
+        {"COL_ACCENT", &UiTheme::COL_ACCENT, "#ff6b00", "#c2410c"},
+        {"COL_ACCENT_DARK", &UiTheme::COL_ACCENT_DARK, "#cc5500", "#9a340a"},
+        {"COL_GOOD", &UiTheme::COL_GOOD, "#34d399", "#059669"},
+        {"COL_BAD", &UiTheme::COL_BAD, "#f87171", "#dc2626"},
+        {"COL_INFO", &UiTheme::COL_INFO, "#2dd4bf", "#0d6a63"},
+        {"COL_WARN", &UiTheme::COL_WARN, "#fbbf24", "#b45309"},
+        {"COL_TEAL", &UiTheme::COL_TEAL, "#2dd4bf", "#0d6a63"},
+        {"COL_GOLD", &UiTheme::COL_GOLD, "#ff6b00", "#c2410c"},
+    };
+    // The program starts in the dark palette.
+    for (const Row& r : rows) EXPECT_EQ(r.field->name(), r.dark) << r.name << " at start";
+    UiTheme::set_mode(false);
+    EXPECT_FALSE(UiTheme::dark);
+    for (const Row& r : rows) EXPECT_EQ(r.field->name(), r.light) << r.name;
+    UiTheme::set_mode(true);
+    EXPECT_TRUE(UiTheme::dark);
+    for (const Row& r : rows) EXPECT_EQ(r.field->name(), r.dark) << r.name << " after the round trip";
+}
+
+TEST_F(KitWidgets, MakeFollowsThePlayersPaletteForButtonStates) {
+    GameState game;
+    struct Case {
+        bool dark_theme;
+        const char* hover;
+        QColor disabled;
+    };
+    const Case cases[] = {
+        {true, "#ff7714", QColor::fromRgbF(0.16f, 0.16f, 0.18f)},
+        {false, "#c7501f", QColor::fromRgbF(0.84f, 0.84f, 0.86f)},
+    };
+    for (const Case& c : cases) {
+        game.dark_theme = c.dark_theme;
+        UiTheme::make(game);
+        EXPECT_EQ(UiTheme::dark, c.dark_theme);
+        std::unique_ptr<KitButton> b(UiTheme::mk_button("OK"));
+        EXPECT_EQ(b->look().normal.bg, UiTheme::COL_ACCENT);
+        EXPECT_EQ(b->look().hover.bg.name(), c.hover);
+        EXPECT_EQ(b->look().pressed.bg, UiTheme::COL_ACCENT_DARK);
+        EXPECT_EQ(b->look().disabled.bg, c.disabled);
+        EXPECT_EQ(b->look().text_disabled, UiTheme::COL_TEXT_DIM);
+        EXPECT_TRUE(b->has_press_animation());
+    }
+}
+
+TEST_F(KitWidgets, BuiltWidgetsKeepThePaletteTheyWereBuiltWith) {
+    std::unique_ptr<QLabel> before(UiTheme::mk_label("до"));
+    std::unique_ptr<KitButton> secondary(UiTheme::button_secondary("до"));
+    UiTheme::set_mode(false);
+    std::unique_ptr<QLabel> after(UiTheme::mk_label("после"));
+    EXPECT_EQ(label_colour(before.get()).name(), "#f4f4f5");
+    EXPECT_EQ(label_colour(after.get()).name(), "#121216");
+    EXPECT_EQ(secondary->look().text_normal.name(), "#f4f4f5");
+}
+
+TEST_F(KitWidgets, LogicalPixelsScaleSizesAndFonts) {
+    UiTheme::set_content_scale(1.5);
+    EXPECT_EQ(UiTheme::px(10), 15);
+    EXPECT_EQ(UiTheme::font(20).pixelSize(), 30);
+    std::unique_ptr<KitButton> b(UiTheme::mk_button("A", 48));
+    EXPECT_GE(b->sizeHint().height(), 72);
+    UiTheme::set_content_scale(0.4);
+    EXPECT_EQ(UiTheme::px(1), 1) << "a hairline must not vanish";
+    EXPECT_EQ(UiTheme::px(0), 0);
+    UiTheme::set_content_scale(0.0);
+    EXPECT_EQ(UiTheme::content_scale(), 1.0) << "a zero scale would make the interface vanish";
+}
+
+TEST_F(KitWidgets, SecondaryAndDangerLooks) {
+    std::unique_ptr<KitButton> sec(UiTheme::button_secondary("Отмена"));
+    EXPECT_EQ(sec->look().normal.bg.alpha(), 0);
+    EXPECT_EQ(sec->look().normal.border_c, UiTheme::COL_BORDER);
+    EXPECT_NEAR(sec->look().hover.bg.alphaF(), 0.06, 0.005);
+    EXPECT_NEAR(sec->look().pressed.bg.alphaF(), 0.12, 0.005);
+    EXPECT_EQ(sec->look().text_pressed, UiTheme::COL_TEXT);
+
+    std::unique_ptr<KitButton> danger(UiTheme::button_danger("Удалить"));
+    EXPECT_EQ(danger->look().normal.border_c, UiTheme::COL_BAD);
+    EXPECT_EQ(danger->look().text_hover, UiTheme::COL_BAD);
+    // Pressed keeps the theme's look: a dark accent fill with white text.
+    EXPECT_EQ(danger->look().pressed.bg, UiTheme::COL_ACCENT_DARK);
+    EXPECT_EQ(danger->look().text_pressed, QColor(Qt::white));
+
+    UiTheme::set_mode(false);
+    std::unique_ptr<KitButton> light(UiTheme::button_secondary("Отмена"));
+    EXPECT_NEAR(light->look().hover.bg.alphaF(), 0.04, 0.005);
+    EXPECT_NEAR(light->look().pressed.bg.alphaF(), 0.08, 0.005);
+}
+
+TEST_F(KitWidgets, PressScaleShrinksAndComesBackFromWhereItIs) {
+    QWidget host;
+    host.resize(300, 200);
+    KitButton* b = UiTheme::mk_button("Жми");
+    b->setParent(&host);
+    b->setGeometry(10, 10, 200, 60);
+    host.show();
+
+    QTest::mousePress(b, Qt::LeftButton, {}, b->rect().center());
+    QTest::qWait(40);  // part of the way down
+    const double part = b->press_scale();
+    EXPECT_LT(part, 1.0);
+    EXPECT_GT(part, 0.96);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, b->rect().center());
+    // The way back starts from the partly shrunk size, not from 0.96.
+    EXPECT_NEAR(b->press_scale(), part, 0.01);
+    QTest::qWait(160);
+    EXPECT_DOUBLE_EQ(b->press_scale(), 1.0);
+
+    QTest::mousePress(b, Qt::LeftButton, {}, b->rect().center());
+    QTest::qWait(160);
+    EXPECT_DOUBLE_EQ(b->press_scale(), 0.96);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, b->rect().center());
+    QTest::qWait(160);
+    EXPECT_DOUBLE_EQ(b->press_scale(), 1.0);
+}
+
+TEST_F(KitWidgets, TileWithoutActionAnimatesAndDoesNothingElse) {
+    QWidget host;
+    host.resize(400, 300);
+    KitButton* tile = UiTheme::tile("▶", "Продолжить");
+    tile->setParent(&host);
+    tile->setGeometry(10, 10, 200, 130);
+    host.show();
+    EXPECT_TRUE(tile->has_press_animation());
+    EXPECT_GE(tile->minimumWidth(), 150);
+    EXPECT_GE(tile->minimumHeight(), 118);
+    EXPECT_TRUE(tile->text().isEmpty());
+    // The icon is painted in the accent colour, not in the button's text colour.
+    const QImage img = tile->grab().toImage();
+    int accent_pixels = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y).rgb() == UiTheme::COL_ACCENT.rgb()) ++accent_pixels;
+    EXPECT_GT(accent_pixels, 50);
+
+    // The labels inside let the press through to the tile itself.
+    QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
+    EXPECT_TRUE(tile->isDown());
+    QTest::qWait(160);
+    EXPECT_DOUBLE_EQ(tile->press_scale(), 0.96);
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
+
+    int pressed = 0;
+    KitButton* with_action = UiTheme::tile("🎯", "Задания", [&] { ++pressed; });
+    with_action->setParent(&host);
+    with_action->setGeometry(10, 150, 200, 130);
+    with_action->show();
+    const QPoint on_label = with_action->findChild<QWidget*>("TileStack")->geometry().center();
+    QTest::mouseClick(with_action, Qt::LeftButton, {}, on_label);
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(KitWidgets, CardHoldsTheSubtitleOnlyWhenGiven) {
+    std::unique_ptr<KitPanel> bare(UiTheme::card("Заголовок"));
+    const auto labels = bare->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0]->text(), "Заголовок");
+    EXPECT_EQ(label_colour(labels[0]), UiTheme::COL_ACCENT);
+
+    std::unique_ptr<KitPanel> full(UiTheme::card("Заголовок", "Подробности", UiTheme::COL_GOOD));
+    const auto both = full->findChildren<QLabel*>();
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(label_colour(both[0]), UiTheme::COL_GOOD);
+    EXPECT_EQ(both[1]->text(), "Подробности");
+    EXPECT_EQ(label_colour(both[1]), UiTheme::COL_TEXT_DIM);
+}
+
+TEST_F(KitWidgets, PillIsATranslucentRoundedBoxOfItsColour) {
+    std::unique_ptr<KitPanel> pill(UiTheme::pill("новое", UiTheme::COL_GOOD));
+    EXPECT_EQ(pill->box().bg.rgb(), UiTheme::COL_GOOD.rgb());
+    EXPECT_NEAR(pill->box().bg.alphaF(), 0.16, 0.005);
+    EXPECT_EQ(pill->box().border_w, 0);
+    auto* label = pill->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label_colour(label), UiTheme::COL_GOOD);
+}
+
+TEST_F(KitWidgets, SegmentedPressCallsOnChangeEvenForTheActiveOption) {
+    std::vector<int> calls;
+    std::unique_ptr<QWidget> row(UiTheme::segmented({"Тёмная", "Светлая"}, 0, [&](int i) { calls.push_back(i); }));
+    row->resize(400, 60);
+    row->show();
+    const auto btns = row->findChildren<KitButton*>();
+    ASSERT_EQ(btns.size(), 2);
+    EXPECT_FALSE(btns[0]->has_press_animation());
+    EXPECT_EQ(btns[0]->look().normal.bg, UiTheme::COL_ACCENT);
+    EXPECT_EQ(btns[1]->look().normal.bg.alpha(), 0);
+    EXPECT_TRUE(calls.empty()) << "building the row reports nothing";
+
+    QTest::mouseClick(btns[0], Qt::LeftButton);
+    QTest::mouseClick(btns[0], Qt::LeftButton);
+    QTest::mouseClick(btns[1], Qt::LeftButton);
+    EXPECT_EQ(calls, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(btns[1]->look().normal.bg, UiTheme::COL_ACCENT);
+    EXPECT_EQ(btns[1]->look().text_normal, QColor(Qt::white));
+    EXPECT_EQ(btns[0]->look().normal.border_c, UiTheme::COL_BORDER);
+    EXPECT_EQ(btns[0]->look().text_normal, UiTheme::COL_TEXT);
+}
+
+TEST_F(KitWidgets, BarFillAtAndBeyondItsLimits) {
+    std::unique_ptr<QWidget> bar(UiTheme::make_bar(100, 10));
+    auto* fill = bar->findChild<QWidget*>("Fill");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->geometry(), QRect(1, 1, 98, 8)) << "a new bar shows full";
+    EXPECT_EQ(fill->palette().color(QPalette::Window), UiTheme::COL_ACCENT);
+
+    struct Case {
+        double ratio;
+        int width;
+    };
+    const Case cases[] = {{-0.5, 1}, {0.0, 1}, {0.005, 1}, {0.5, 49}, {1.0, 98}, {1.5, 98}, {std::nan(""), 1}};
+    for (const Case& c : cases) {
+        UiTheme::set_bar(bar.get(), c.ratio, UiTheme::COL_TEAL);
+        EXPECT_EQ(fill->width(), c.width) << "ratio " << c.ratio;
+        EXPECT_EQ(fill->x(), 1);
+    }
+    EXPECT_EQ(fill->palette().color(QPalette::Window), UiTheme::COL_TEAL);
+    // The colour argument defaults to the accent, whatever the bar was made with.
+    UiTheme::set_bar(bar.get(), 0.3);
+    EXPECT_EQ(fill->palette().color(QPalette::Window), UiTheme::COL_ACCENT);
+
+    // Something that is not a bar is left alone.
+    QWidget plain;
+    plain.resize(50, 50);
+    UiTheme::set_bar(&plain, 0.5);
+    UiTheme::set_bar(nullptr, 0.5);
+    EXPECT_EQ(plain.size(), QSize(50, 50));
+}
+
+TEST_F(KitWidgets, BarStretchedByALayoutKeepsItsRatio) {
+    QWidget host;
+    auto* col = new QVBoxLayout(&host);
+    QWidget* bar = UiTheme::make_bar(100, 20, UiTheme::COL_GOLD);
+    col->addWidget(bar);
+    UiTheme::set_bar(bar, 0.5, UiTheme::COL_GOLD);  // set before the layout has run, as screens do
+    host.resize(400, 100);
+    host.show();
+    ASSERT_GT(bar->width(), 100);
+    auto* fill = bar->findChild<QWidget*>("Fill");
+    EXPECT_EQ(fill->width(), (bar->width() - 2) / 2);
+    EXPECT_EQ(fill->height(), bar->height() - 2);
+}
+
+TEST_F(KitWidgets, GradientBackgroundCoversItsParentAndLetsTapsThrough) {
+    QWidget root;
+    root.resize(360, 640);
+    int taps = 0;
+    auto* under = UiTheme::mk_button("под фоном");
+    under->setParent(&root);
+    under->setGeometry(10, 10, 200, 60);
+    QObject::connect(under, &QAbstractButton::clicked, [&] { ++taps; });
+    QWidget* bg = UiTheme::gradient_bg();
+    bg->setParent(&root);
+    bg->raise();  // even on top, it must not catch input
+    root.show();
+    EXPECT_EQ(bg->geometry(), root.rect());
+    EXPECT_TRUE(bg->testAttribute(Qt::WA_TransparentForMouseEvents));
+    root.resize(400, 700);
+    EXPECT_EQ(bg->geometry(), QRect(0, 0, 400, 700));
+    QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, QPoint(50, 40));
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(KitWidgets, AnimateInFadesTheRootAndTakesTheEffectOffAfterwards) {
+    QWidget root;
+    root.resize(200, 200);
+    root.show();
+    UiTheme::animate_in(&root);
+    ASSERT_NE(root.graphicsEffect(), nullptr);
+    QTest::qWait(300);
+    EXPECT_EQ(root.graphicsEffect(), nullptr);
+}
+
+TEST_F(KitWidgets, ScreenFrameHeaderBackAndRowsThatRemoveThemselves) {
+    QWidget root;
+    root.resize(720, 1280);
+    int back = 0;
+    ScreenFrame f = make_screen_frame(&root, "🏦 Банк", [&] { ++back; });
+    EXPECT_EQ(f.header.title->text(), "🏦 Банк");
+    EXPECT_EQ(label_colour(f.header.title), UiTheme::COL_ACCENT);
+    EXPECT_EQ(f.header.panel->box().bg, UiTheme::COL_PANEL_LIGHT);
+    EXPECT_EQ(f.header.panel->box().radius, 0);
+    EXPECT_FALSE(f.body.area->viewport()->autoFillBackground());
+
+    // A row's own button refreshing the list (as "Уволить" does) must not pull the floor from
+    // under its click.
+    int refreshed = 0;
+    std::function<void()> refresh;
+    refresh = [&] {
+        ++refreshed;
+        clear_rows(f.body.list);
+        for (int i = 0; i < 3; ++i) {
+            KitButton* fire = UiTheme::button_danger("Уволить");
+            QObject::connect(fire, &QAbstractButton::clicked, fire, [&] { refresh(); });
+            ListRow r = make_row(QString("Иван %1").arg(i), "Техник", fire);
+            f.body.list->addWidget(r.panel);
+        }
+    };
+    refresh();
+    root.show();
+    QTest::mouseClick(f.header.back, Qt::LeftButton);
+    EXPECT_EQ(back, 1);
+
+    auto first_fire = [&] {
+        return f.body.list->itemAt(0)->widget()->findChild<KitButton*>();
+    };
+    QTest::mouseClick(first_fire(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(refreshed, 2);
+    EXPECT_EQ(f.body.list->count(), 3);
+    EXPECT_EQ(f.body.content->findChildren<KitPanel*>(QString(), Qt::FindDirectChildrenOnly).size(), 3);
+
+    ListRow no_sub = make_row("Только заголовок");
+    EXPECT_EQ(no_sub.subtitle, nullptr);
+    EXPECT_EQ(no_sub.panel->findChildren<QLabel*>().size(), 1);
+    delete no_sub.panel;
+}
+
+}  // namespace
+}  // namespace bodro
