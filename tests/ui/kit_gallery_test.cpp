@@ -87,6 +87,9 @@ void fill_builders(QWidget* p) {
         UiTheme::set_bar(bar, b.ratio, b.colour);
         col->addWidget(bar);
     }
+    ScreenHeader header = make_header("🏦 БАНК «Бодрый»", {});
+    header.row->addWidget(UiTheme::muted("лиц. № 0001", 13));
+    col->addWidget(header.panel);
     col->addStretch(1);
 }
 
