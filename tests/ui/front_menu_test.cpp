@@ -19,11 +19,12 @@ using testing::tap;
 
 class MenuTest : public AppFixture {
 protected:
-    // A game in memory and on disk, played at `difficulty`.
+    // A game in memory and on disk, a week old, played at `difficulty`.
     void saved_game(int difficulty) {
         services().game.difficulty = difficulty;
         services().game.new_game();
-        services().game.add_money(12345.0);
+        services().game.day = 7;
+        services().game.add_coins(50);
         services().save.save_game();
         ASSERT_TRUE(services().save.has_save());
     }
@@ -52,8 +53,8 @@ TEST_F(MenuTest, NewGameDiscardsTheSaveAndStartsAtTheChosenDifficulty) {
         EXPECT_EQ(current_id(), "city_map");
         GameState& game = services().game;
         EXPECT_EQ(game.difficulty, c.difficulty);
-        EXPECT_DOUBLE_EQ(game.money, game.difficulty_start_money());
         EXPECT_EQ(game.day, 1);
+        EXPECT_EQ(game.coins, 0);
         // Nothing of the old game survives on disk.
         EXPECT_FALSE(services().save.has_save());
         restart();

@@ -39,6 +39,8 @@ constexpr double CUP_AREA = 150.0;
 constexpr int TITLE_FONT = 42;
 constexpr double TITLE_AREA = 60.0;
 constexpr double GAP = 14.0;
+// The cup glyph sits low in its box; the steam comes down to meet it.
+constexpr double STEAM_TO_CUP = -24.0;
 
 double progress(double t, double start, double length) { return std::clamp((t - start) / length, 0.0, 1.0); }
 
@@ -133,7 +135,7 @@ void IntroSplash::paintEvent(QPaintEvent*) {
     const double w = width() / s;
     const double h = height() / s;
     const double cx = w / 2.0;
-    const double total = STEAM_AREA + GAP + CUP_AREA + GAP + TITLE_AREA + GAP + BAR_HEIGHT;
+    const double total = STEAM_AREA + STEAM_TO_CUP + CUP_AREA + GAP + TITLE_AREA + GAP + BAR_HEIGHT;
     double y = (h - total) / 2.0;
 
     // Steam over the cup.
@@ -146,7 +148,7 @@ void IntroSplash::paintEvent(QPaintEvent*) {
         p.drawText(box, Qt::AlignCenter, QStringLiteral("~"));
     }
     p.restore();
-    y += STEAM_AREA + GAP;
+    y += STEAM_AREA + STEAM_TO_CUP;
 
     // The cup, scaled about its centre.
     p.save();

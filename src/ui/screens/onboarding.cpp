@@ -44,7 +44,7 @@ Onboarding::Onboarding(QWidget* parent, GameState& game) : DimOverlay(parent, BA
     QVBoxLayout* body = panel_->body();
     body->setSpacing(UiTheme::px(10));
 
-    icon_ = UiTheme::mk_label({}, 56, UiTheme::COL_ACCENT);
+    icon_ = UiTheme::mk_label({}, 64, UiTheme::COL_ACCENT);
     title_ = UiTheme::title({}, 26);
     body_ = UiTheme::mk_label({}, 16);
     step_ = UiTheme::muted({}, 13);

@@ -1,0 +1,148 @@
+// The front door at the window sizes, interface scales and palettes a player can have: nothing
+// may be cut off or stick out of the window. With BODRO_PICTURES_DIR set, every case is also
+// written there as a PNG to look at.
+#include <QDir>
+#include <QPixmap>
+#include <QPointer>
+#include <QScrollArea>
+
+#include "front_fixture.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/screens/credits_dialog.h"
+#include "ui/screens/intro_splash.h"
+#include "ui/screens/main_menu.h"
+#include "ui/screens/onboarding.h"
+#include "ui/screens/tutorial.h"
+
+namespace bodro {
+namespace {
+
+using testing::AppFixture;
+using testing::settle;
+
+bool inside_scroll_area(const QWidget* w, const QWidget* root) {
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (qobject_cast<const QScrollArea*>(p)) return true;
+    return false;
+}
+
+// Texts that do not fit their label or button, and widgets that reach out of the window.
+QStringList layout_problems(QWidget* root) {
+    QStringList problems;
+    const QRect bounds = root->rect();
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) || w->width() <= 0) continue;
+        const QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+        const QString name = w->metaObject()->className() + QString(" ");
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty()) continue;
+            const QString what = name + "\"" + label->text().left(40) + "\"";
+            if (label->wordWrap()) {
+                if (label->heightForWidth(label->width()) > label->height() + 1) problems << what + " is cut off below";
+            } else if (label->sizeHint().width() > label->width() + 1) {
+                problems << what + " is cut off at the side";
+            }
+            if (!inside_scroll_area(w, root) && !bounds.contains(r)) problems << what + " sticks out of the window";
+        } else if (auto* button = qobject_cast<KitButton*>(w)) {
+            const QString what = name + "\"" + button->text() + "\"";
+            if (!button->text().isEmpty() && button->sizeHint().width() > button->width() + 1)
+                problems << what + " is narrower than its text";
+            if (!inside_scroll_area(w, root) && !bounds.contains(r)) problems << what + " sticks out of the window";
+        }
+    }
+    return problems;
+}
+
+struct View {
+    const char* name;
+    bool dark;
+    QSize size;
+    double ui_scale;
+};
+
+class PicturesTest : public AppFixture, public ::testing::WithParamInterface<View> {
+protected:
+    // Opens the menu as a returning player sees it once the splash is over, with the banner place.
+    MainMenu* menu_after_splash() {
+        open_window("main_menu", GetParam().size);
+        MainMenu* menu = current<MainMenu>();
+        if (menu && menu->splash()) delete menu->splash();
+        // The picture shows the menu after its entrance fade.
+        if (menu) menu->column()->setGraphicsEffect(nullptr);
+        settle();
+        return menu;
+    }
+
+    void check(const QString& state) {
+        settle();
+        QWidget* root = window_.get();
+        const QStringList problems = layout_problems(root);
+        EXPECT_TRUE(problems.isEmpty()) << state.toStdString() << ":\n  " << problems.join("\n  ").toStdString();
+        const QString dir = qEnvironmentVariable("BODRO_PICTURES_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        const QString file = QString("%1/menu_%2_%3.png").arg(dir, state, GetParam().name);
+        EXPECT_TRUE(root->grab().save(file)) << file.toStdString();
+    }
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        const View& v = GetParam();
+        services().game.dark_theme = v.dark;
+        services().game.ui_scale = v.ui_scale;
+        services().game.onboarding_done = true;
+        services().game.hints_seen.insert("menu");
+    }
+};
+
+TEST_P(PicturesTest, MenuSplashCreditsAndTutorialFit) {
+    MainMenu* menu = menu_after_splash();
+    ASSERT_NE(menu, nullptr);
+    check("main");
+
+    menu->open_credits();
+    check("credits");
+    menu->credits()->close_dialog();
+    settle();
+
+    window_->router().go("main_menu");
+    settle();
+    menu = current<MainMenu>();
+    ASSERT_NE(menu->splash(), nullptr);
+    menu->splash()->freeze_at(0.75);  // cup in, steam rising, bar filling
+    check("splash");
+
+    window_->router().go("tutorial");
+    check("tutorial");
+}
+
+TEST_P(PicturesTest, OnboardingFirstAndLastCardFit) {
+    services().game.onboarding_done = false;
+    MainMenu* menu = menu_after_splash();
+    ASSERT_NE(menu, nullptr);
+    Onboarding* onboarding = menu->onboarding();
+    ASSERT_NE(onboarding, nullptr);
+    check("onboarding_first");
+    onboarding->show_card(static_cast<int>(Onboarding::cards().size()) - 1);
+    check("onboarding_last");
+    // Every card in between must fit as well.
+    for (int i = 1; i + 1 < static_cast<int>(Onboarding::cards().size()); ++i) {
+        onboarding->show_card(i);
+        settle();
+        EXPECT_TRUE(layout_problems(window_.get()).isEmpty()) << "card " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PicturesTest,
+                         ::testing::Values(View{"dark_720", true, {720, 1280}, 1.0},
+                                           View{"light_720", false, {720, 1280}, 1.0},
+                                           View{"dark_540_s09", true, {540, 960}, 0.9},
+                                           View{"light_540_s09", false, {540, 960}, 0.9},
+                                           View{"dark_540_s12", true, {540, 960}, 1.2},
+                                           View{"light_540_s12", false, {540, 960}, 1.2},
+                                           View{"dark_720_s12", true, {720, 1280}, 1.2},
+                                           View{"light_720_s09", false, {720, 1280}, 0.9}),
+                         [](const ::testing::TestParamInfo<View>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace bodro
