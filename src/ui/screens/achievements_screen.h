@@ -1,0 +1,22 @@
+#pragma once
+#include "ui/app/screen.h"
+
+class QVBoxLayout;
+
+namespace bodro {
+
+// Every achievement with whether it has been granted, and how many are. Shows the game in memory
+// as it is (none granted before any game), and listens to nothing.
+class AchievementsScreen : public Screen {
+    Q_OBJECT
+
+public:
+    AchievementsScreen(AppContext& ctx, QWidget* parent = nullptr);
+
+    QVBoxLayout* list() const { return list_; }
+
+private:
+    QVBoxLayout* list_ = nullptr;
+};
+
+}  // namespace bodro

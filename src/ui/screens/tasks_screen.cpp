@@ -1,0 +1,67 @@
+#include "ui/screens/tasks_screen.h"
+
+#include <algorithm>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "services/services.h"
+#include "ui/app/router.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_parts.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+const QString TasksScreen::HINT_TEXT = QStringLiteral(
+    "Ежедневные задания обновляются каждый день. Выполняйте их, чтобы получать деньги и монеты 🪙.");
+
+TasksScreen::TasksScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
+    setObjectName(QStringLiteral("tasks"));
+    GameState& game = ctx_.services.game;
+    // The tasks belong to a game: opened before any, it continues the saved one or starts afresh
+    // (first, so that the palette is the loaded game's).
+    game.ensure_loaded();
+    UiTheme::make(game);
+    UiTheme::install(this);
+    UiTheme::gradient_bg()->setParent(this);
+
+    Router* router = &ctx_.router;
+    const ScreenFrame frame =
+        make_screen_frame(this, QStringLiteral("🎯 Задания"), [router] { router->go("settings"); }, 10);
+    QLabel* day = UiTheme::muted(QStringLiteral("День %1").arg(game.day), 16);
+    day->setObjectName(QStringLiteral("HeaderDay"));
+    frame.header.row->addWidget(day, 0, Qt::AlignVCenter | Qt::AlignRight);
+    list_ = frame.body.list;
+
+    if (game.daily_tasks.empty()) {
+        QLabel* none = UiTheme::muted(QStringLiteral("Сегодня заданий нет."), 16);
+        none->setWordWrap(true);
+        list_->addWidget(none);
+    }
+    for (const DailyTask& task : game.daily_tasks) {
+        const QString title = QString::fromStdString(task.title);
+        const ListRow row = make_row(task.done ? QStringLiteral("✓ ") + title : QStringLiteral("🎯 ") + title,
+                                     QString::fromStdString(task.desc), nullptr,
+                                     task.done ? UiTheme::COL_GOOD : UiTheme::COL_ACCENT);
+        row.title->setFont(UiTheme::font(18));
+
+        QWidget* bar = UiTheme::make_bar(400);
+        bar->setObjectName(QStringLiteral("TaskBar"));
+        // A collection bigger than the target fills the bar, never more; a target of 0 counts as 1.
+        const double ratio = std::clamp(task.progress / std::max(task.target, 1), 0.0, 1.0);
+        UiTheme::set_bar(bar, ratio, task.done ? UiTheme::COL_GOOD : UiTheme::COL_TEAL);
+        row.text->addWidget(bar);
+
+        QLabel* reward = UiTheme::mk_label(QStringLiteral("Награда: %1 ₽").arg(QString::asprintf("%.0f", double(task.reward))), 14,
+                                           UiTheme::COL_GOLD);
+        reward->setObjectName(QStringLiteral("TaskReward"));
+        row.text->addWidget(reward);
+        list_->addWidget(row.panel);
+    }
+
+    UiTheme::hint(this, game, "tasks", HINT_TEXT);
+    UiTheme::animate_in(this);
+}
+
+}  // namespace bodro
