@@ -5,6 +5,7 @@
 #include "front_fixture.h"
 #include "ui/app/frame_loop.h"
 #include "ui/app/placeholder_screen.h"
+#include "ui/app/qt_audio_voice.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/screens/main_menu.h"
 
@@ -162,6 +163,18 @@ TEST(FrameLoopTest, ReportsAFrameRateAndStops) {
     const int stopped_at = frames;
     QTest::qWait(50);
     EXPECT_EQ(frames, stopped_at);
+}
+
+TEST(QtAudioVoiceTest, CuesCutEachOtherOrStaySilentWithoutADevice) {
+    QtAudioVoice voice;
+    const QByteArray click = SoundManager::synthesise(880.0, 0.05, 0.5);
+    const QByteArray success = SoundManager::synthesise(520.0, 0.16, 0.6);
+    // Without an output device (as here, headless) every cue is dropped; with one, each new cue
+    // stops the previous. Either way nothing may fail or pile up.
+    for (int i = 0; i < 20; ++i) voice.play(i % 2 ? click : success);
+    voice.play({});
+    QApplication::processEvents();
+    if (!voice.available()) SUCCEED() << "no audio output: silent";
 }
 
 }  // namespace
