@@ -1,0 +1,70 @@
+#include "ui/screens/stats_screen.h"
+
+#include <algorithm>
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include "services/services.h"
+#include "ui/app/router.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_parts.h"
+#include "ui/kit/ui_theme.h"
+#include "ui/screens/profit_graph.h"
+
+namespace bodro {
+
+StatsScreen::StatsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
+    setObjectName(QStringLiteral("stats"));
+    GameState& game = ctx_.services.game;
+    UiTheme::make(game);
+    UiTheme::install(this);
+    UiTheme::gradient_bg()->setParent(this);
+    game.ensure_loaded();
+
+    Router* router = &ctx_.router;
+    const ScreenFrame frame =
+        make_screen_frame(this, QStringLiteral("📊 Статистика"), [router] { router->go("settings"); }, 8);
+
+    long long cups = 0;
+    for (const MachinePtr& machine : game.machines) cups += machine->total_served;
+    const double p = game.player_strength();
+    const double r = game.rivals_strength();
+    const std::pair<QString, QString> cards[] = {
+        {QStringLiteral("Общий доход"), QString::asprintf("%.0f", game.total_revenue) + QStringLiteral(" ₽")},
+        {QStringLiteral("Автоматов"), QString::number(game.machines.size())},
+        {QStringLiteral("Чашек продано"), QString::number(cups)},
+        {QStringLiteral("Дней в игре"), QString::number(game.day)},
+        {QStringLiteral("Уровень компании"), QString::number(game.level())},
+        {QStringLiteral("Доля рынка"), QString::asprintf("%.0f%%", p / std::max(p + r, 0.001) * 100.0)},
+    };
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(UiTheme::px(8));
+    int i = 0;
+    for (const auto& [caption, value] : cards) {
+        KitPanel* card = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 10);
+        card->setObjectName(QStringLiteral("FigureCard"));
+        card->body()->setSpacing(UiTheme::px(4));
+        QLabel* caption_label = UiTheme::muted(caption, 14);
+        caption_label->setWordWrap(true);
+        card->body()->addWidget(caption_label);
+        QLabel* value_label = UiTheme::mk_label(value, 22, UiTheme::COL_GOLD);
+        value_label->setObjectName(QStringLiteral("FigureValue"));
+        card->body()->addWidget(value_label);
+        figures_.append(value_label);
+        grid->addWidget(card, i / 2, i % 2);
+        ++i;
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    frame.body.list->addLayout(grid);
+
+    frame.body.list->addWidget(UiTheme::mk_label(QStringLiteral("📈 Прибыль по дням"), 18, UiTheme::COL_ACCENT));
+    graph_ = new ProfitGraph(game.pnl_history);
+    frame.body.list->addWidget(graph_);
+
+    UiTheme::animate_in(this);
+}
+
+}  // namespace bodro
