@@ -227,6 +227,7 @@ void MachineCard::watch_advert() {
     // The card is the context: an answer that comes after it closed is dropped.
     ctx_.services.ads.show_rewarded(
         [this, game](bool granted) {
+            if (closing_) return;  // closed, waiting only for its deletion
             if (granted) {
                 game->rewarded_income_boost = true;
                 toast(QStringLiteral("Доход сегодня удвоен!"));
