@@ -105,38 +105,96 @@ std::vector<OverlayMarker> PointsOverlay::markers() const {
     return out;
 }
 
+void PointsOverlay::drop_sprites_if_stale(double dpr) const {
+    const double key = UiTheme::content_scale() * dpr;
+    if (key == sprite_scale_ && label_sprites_.size() < 1024) return;
+    sprite_scale_ = key;
+    marker_sprites_.clear();
+    label_sprites_.clear();
+}
+
+namespace {
+
+QImage blank_sprite(QSizeF size_px, double dpr) {
+    QImage img(static_cast<int>(std::ceil(size_px.width() * dpr)), static_cast<int>(std::ceil(size_px.height() * dpr)),
+               QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+}  // namespace
+
+const PointsOverlay::Sprite& PointsOverlay::marker_sprite(OverlayMarker::Kind kind, double dpr) const {
+    const auto it = marker_sprites_.find(static_cast<int>(kind));
+    if (it != marker_sprites_.end()) return it->second;
+
+    const double half = std::ceil(UiTheme::pxf(MARKER_R) + 2.0);
+    Sprite s;
+    s.image = blank_sprite(QSizeF(2 * half, 2 * half), dpr);
+    s.offset = QPointF(-half, -half);
+    QPainter p(&s.image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF c(half, half);
+    p.setPen(Qt::NoPen);
+    if (kind == OverlayMarker::Kind::Free) {
+        p.setBrush(free_color());
+        p.drawEllipse(c, UiTheme::pxf(FREE_R), UiTheme::pxf(FREE_R));
+        draw_ring(p, c, UiTheme::pxf(17.0), UiTheme::pxf(1.5), QColor::fromRgbF(1.f, 1.f, 1.f, 0.85f));
+    } else {
+        p.setBrush(kind == OverlayMarker::Kind::Broken ? broken_color() : owned_color());
+        p.drawEllipse(c, UiTheme::pxf(MARKER_R), UiTheme::pxf(MARKER_R));
+        draw_ring(p, c, UiTheme::pxf(18.5), UiTheme::pxf(2.0), QColor::fromRgbF(1.f, 1.f, 1.f, 0.9f));
+    }
+    p.end();
+    return marker_sprites_.emplace(static_cast<int>(kind), std::move(s)).first->second;
+}
+
+const PointsOverlay::Sprite& PointsOverlay::label_sprite(const QString& text, bool owned, double dpr) const {
+    const auto key = std::make_pair(text, owned);
+    const auto it = label_sprites_.find(key);
+    if (it != label_sprites_.end()) return it->second;
+
+    const QFont font = UiTheme::font(LABEL_SIZE);
+    const QFontMetricsF fm(font);
+    const double one = UiTheme::pxf(1.0);
+    const double pad = one + 1.0;  // the halo plus room for antialiasing
+    const double advance = fm.horizontalAdvance(text);
+    Sprite s;
+    s.image = blank_sprite(QSizeF(advance + 2 * pad, fm.ascent() + fm.descent() + 2 * pad), dpr);
+    // Anchor: the label's horizontal centre on its baseline.
+    s.offset = QPointF(-advance / 2.0 - pad, -fm.ascent() - pad);
+    QPainter p(&s.image);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(font);
+    const QPointF base(pad, pad + fm.ascent());
+    p.setPen(QColor::fromRgbF(1.f, 1.f, 1.f, 0.9f));
+    for (const QPointF& o : {QPointF(0, -one), QPointF(one, 0), QPointF(0, one), QPointF(-one, 0)})
+        p.drawText(base + o, text);
+    p.setPen(owned ? owned_label_color() : free_label_color());
+    p.drawText(base, text);
+    p.end();
+    return label_sprites_.emplace(key, std::move(s)).first->second;
+}
+
 void PointsOverlay::paint(QPainter& p) const {
     const std::vector<OverlayMarker> list = markers();
     if (list.empty()) return;
+    const double dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    drop_sprites_if_stale(dpr);
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    const QFont font = UiTheme::font(LABEL_SIZE);
-    p.setFont(font);
-    const QFontMetricsF fm(font);
-    const double one = UiTheme::pxf(1.0);
-    const QColor halo = QColor::fromRgbF(1.f, 1.f, 1.f, 0.9f);
-    const std::array<QPointF, 4> halo_offsets = {QPointF(0, -one), QPointF(one, 0), QPointF(0, one), QPointF(-one, 0)};
-
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Sprites land on whole pixels, so their antialiased edges stay crisp.
+    const auto snapped = [](QPointF a) { return QPointF(std::round(a.x()), std::round(a.y())); };
     for (const OverlayMarker& mk : list) {
         const bool owned = mk.kind != OverlayMarker::Kind::Free;
-        p.setPen(Qt::NoPen);
-        if (owned) {
-            p.setBrush(mk.kind == OverlayMarker::Kind::Broken ? broken_color() : owned_color());
-            p.drawEllipse(mk.pos, UiTheme::pxf(MARKER_R), UiTheme::pxf(MARKER_R));
-            draw_ring(p, mk.pos, UiTheme::pxf(18.5), UiTheme::pxf(2.0), QColor::fromRgbF(1.f, 1.f, 1.f, 0.9f));
-        } else {
-            p.setBrush(free_color());
-            p.drawEllipse(mk.pos, UiTheme::pxf(FREE_R), UiTheme::pxf(FREE_R));
-            draw_ring(p, mk.pos, UiTheme::pxf(17.0), UiTheme::pxf(1.5), QColor::fromRgbF(1.f, 1.f, 1.f, 0.85f));
-        }
+        const QPointF centre = snapped(mk.pos);
+        const Sprite& marker = marker_sprite(mk.kind, dpr);
+        p.drawImage(centre + marker.offset, marker.image);
         if (mk.label.isEmpty()) continue;
         const double below = UiTheme::pxf(MARKER_R + (owned ? 15.0 : 13.0));
-        const QPointF base(mk.pos.x() - fm.horizontalAdvance(mk.label) / 2.0, mk.pos.y() + below);
-        p.setPen(halo);
-        for (const QPointF& o : halo_offsets) p.drawText(base + o, mk.label);
-        p.setPen(owned ? owned_label_color() : free_label_color());
-        p.drawText(base, mk.label);
+        const Sprite& label = label_sprite(mk.label, owned, dpr);
+        p.drawImage(snapped(QPointF(mk.pos.x(), mk.pos.y() + below) + label.offset), label.image);
     }
     p.restore();
 }

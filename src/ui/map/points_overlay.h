@@ -1,9 +1,12 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -61,11 +64,25 @@ public:
     static QColor free_label_color();
 
 private:
+    // Antialiased discs and halo text cost far more than a blit, and there are a hundred of them
+    // on every frame; each distinct marker and label is therefore drawn once into a small image.
+    struct Sprite {
+        QImage image;
+        QPointF offset;  // of the image's top-left corner from its anchor, in device px
+    };
+    const Sprite& marker_sprite(OverlayMarker::Kind kind, double dpr) const;
+    const Sprite& label_sprite(const QString& text, bool owned, double dpr) const;
+    void drop_sprites_if_stale(double dpr) const;
+
     GameState& game_;
     EconomyManager& economy_;
     QPointF cam_{0, 0};
     double zoom_ = 0.15;
     QSizeF view_{0, 0};
+
+    mutable double sprite_scale_ = 0.0;  // content scale x device pixel ratio the sprites are for
+    mutable std::map<int, Sprite> marker_sprites_;
+    mutable std::map<std::pair<QString, bool>, Sprite> label_sprites_;
 };
 
 }  // namespace bodro

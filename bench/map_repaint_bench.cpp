@@ -1,0 +1,129 @@
+// One whole repaint of the map area (picture, 100 points, labels where the zoom shows them) onto an
+// image of the map area's size, at the zooms the player meets most: fitted, the label zoom, the top.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "services/data_dir.h"
+#include "services/services.h"
+#include "ui/kit/ui_theme.h"
+#include "ui/map/city_visuals.h"
+#include "ui/map/map_view.h"
+
+namespace {
+
+using namespace bodro;
+
+constexpr int VIEW_W = 720;
+constexpr int VIEW_H = 1000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<Services> services;
+    std::unique_ptr<MapView> view;
+    QImage target{VIEW_W, VIEW_H, QImage::Format_ARGB32_Premultiplied};
+
+    Fixture() {
+        set_data_dir(dir.path());
+        services = std::make_unique<Services>();
+        services->game.new_game();
+        // A chain of a few dozen machines, some broken, so every kind of marker and label is drawn.
+        services->game.money = 1e9;
+        int bought = 0;
+        for (const LocationPtr& loc : services->game.locations) {
+            if (bought >= 30) break;
+            if (services->economy.buy_point(loc->data->id)) ++bought;
+        }
+        for (std::size_t i = 0; i < services->game.machines.size(); i += 3) services->game.machines[i]->condition = 5;
+        view = std::make_unique<MapView>(*services);
+        view->resize(VIEW_W, VIEW_H);
+        view->show();
+    }
+
+    void centre_at_zoom(double zoom) {
+        MapCamera& cam = view->camera();
+        cam.fit();
+        cam.zoom_at(QPointF(VIEW_W / 2.0, VIEW_H / 2.0), zoom / cam.zoom());
+    }
+
+    void repaint(bool smooth) {
+        QPainter p(&target);
+        p.fillRect(target.rect(), UiTheme::COL_BG);
+        view->paint_map(p, smooth);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void run(benchmark::State& state, double zoom, bool smooth) {
+    Fixture& f = fixture();
+    if (zoom > 0) f.centre_at_zoom(zoom);
+    else f.view->camera().fit();
+    for (auto _ : state) {
+        f.repaint(smooth);
+        benchmark::DoNotOptimize(f.target.constBits());
+    }
+    state.counters["markers"] = static_cast<double>(f.view->overlay().markers().size());
+}
+
+void BM_RepaintFitted(benchmark::State& s) { run(s, 0, true); }
+void BM_RepaintLabelZoom(benchmark::State& s) { run(s, 0.4, true); }
+void BM_RepaintMaxZoom(benchmark::State& s) { run(s, 3.0, true); }
+void BM_RepaintFittedPanning(benchmark::State& s) { run(s, 0, false); }
+void BM_RepaintLabelZoomPanning(benchmark::State& s) { run(s, 0.4, false); }
+void BM_RepaintMaxZoomPanning(benchmark::State& s) { run(s, 3.0, false); }
+
+// The two layers on their own, to see where the time of a repaint goes.
+void BM_PictureOnlyFitted(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.view->camera().fit();
+    const MapCamera& cam = f.view->camera();
+    const auto pic = CityVisuals::shared();
+    for (auto _ : state) {
+        QPainter p(&f.target);
+        pic->draw(p, cam.world_origin_on_screen(), cam.zoom(), QRectF(0, 0, VIEW_W, VIEW_H), true);
+    }
+}
+void BM_OverlayOnlyFitted(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.view->camera().fit();
+    for (auto _ : state) {
+        QPainter p(&f.target);
+        f.view->overlay().paint(p);
+    }
+}
+void BM_OverlayOnlyLabelZoom(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.centre_at_zoom(0.4);
+    for (auto _ : state) {
+        QPainter p(&f.target);
+        f.view->overlay().paint(p);
+    }
+}
+BENCHMARK(BM_PictureOnlyFitted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlayOnlyFitted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlayOnlyLabelZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFitted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintLabelZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintMaxZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFittedPanning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintLabelZoomPanning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintMaxZoomPanning)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
