@@ -96,20 +96,20 @@ protected:
 };
 
 TEST_P(PicturesTest, MenuSplashCreditsAndTutorialFit) {
-    MainMenu* menu = menu_after_splash();
-    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu_after_splash(), nullptr);
     check("main");
 
-    menu->open_credits();
+    // The screen is looked up afresh after each picture: a window that had to grow to fit its
+    // content rebuilds the screen at the new scale.
+    current<MainMenu>()->open_credits();
     check("credits");
-    menu->credits()->close_dialog();
+    if (CreditsDialog* credits = current<MainMenu>()->credits()) credits->close_dialog();
     settle();
 
     window_->router().go("main_menu");
     settle();
-    menu = current<MainMenu>();
-    ASSERT_NE(menu->splash(), nullptr);
-    menu->splash()->freeze_at(0.75);  // cup in, steam rising, bar filling
+    ASSERT_NE(current<MainMenu>()->splash(), nullptr);
+    current<MainMenu>()->splash()->freeze_at(0.75);  // cup in, steam rising, bar filling
     check("splash");
 
     window_->router().go("tutorial");
@@ -118,16 +118,16 @@ TEST_P(PicturesTest, MenuSplashCreditsAndTutorialFit) {
 
 TEST_P(PicturesTest, OnboardingFirstAndLastCardFit) {
     services().game.onboarding_done = false;
-    MainMenu* menu = menu_after_splash();
-    ASSERT_NE(menu, nullptr);
-    Onboarding* onboarding = menu->onboarding();
-    ASSERT_NE(onboarding, nullptr);
+    ASSERT_NE(menu_after_splash(), nullptr);
+    auto onboarding = [this] { return current<MainMenu>()->onboarding(); };
+    ASSERT_NE(onboarding(), nullptr);
     check("onboarding_first");
-    onboarding->show_card(static_cast<int>(Onboarding::cards().size()) - 1);
+    const int cards = static_cast<int>(Onboarding::cards().size());
+    onboarding()->show_card(cards - 1);
     check("onboarding_last");
     // Every card in between must fit as well.
-    for (int i = 1; i + 1 < static_cast<int>(Onboarding::cards().size()); ++i) {
-        onboarding->show_card(i);
+    for (int i = 1; i + 1 < cards; ++i) {
+        onboarding()->show_card(i);
         settle();
         EXPECT_TRUE(layout_problems(window_.get()).isEmpty()) << "card " << i + 1;
     }
