@@ -1,0 +1,204 @@
+#include "ui/screens/settings_screen.h"
+
+#include <cmath>
+
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include "services/services.h"
+#include "ui/app/router.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_parts.h"
+#include "ui/kit/ui_theme.h"
+
+namespace bodro {
+
+namespace {
+
+QString sound_label(bool on) { return on ? QStringLiteral("🔊 Звук: вкл") : QStringLiteral("🔇 Звук: выкл"); }
+
+// The build label: the date this file was compiled, as yyyy.MM.dd.
+QString build_label() {
+    const QDate date = QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    return date.isValid() ? QStringLiteral("сборка ") + date.toString(QStringLiteral("yyyy.MM.dd"))
+                          : QStringLiteral("сборка ") + QString::fromLatin1(__DATE__);
+}
+
+QLabel* caption(const QString& text) {
+    QLabel* label = UiTheme::muted(text, 14);
+    label->setObjectName(QStringLiteral("SettingsCaption"));
+    return label;
+}
+
+}  // namespace
+
+const QString SettingsScreen::VERSION = QStringLiteral("1.1.0");
+
+int SettingsScreen::scale_option(double ui_scale) {
+    int active = 1;
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(ui_scale - SCALES[i]) < 0.05) active = i;
+    return active;
+}
+
+QString SettingsScreen::version_line() { return QStringLiteral("Версия ") + VERSION + QStringLiteral(" · ") + build_label(); }
+
+SettingsScreen::SettingsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
+    setObjectName(QStringLiteral("settings"));
+    Services& services = ctx_.services;
+    UiTheme::make(services.game);
+    // Every setting is also written to the save file, so the game it belongs to must be in memory.
+    services.game.ensure_loaded();
+    UiTheme::install(this);
+    UiTheme::gradient_bg()->setParent(this);
+
+    const ScreenFrame frame = make_screen_frame(this, QStringLiteral("⚙ Настройки"), [this] {
+        ctx_.services.ads.hide_banner();
+        ctx_.router.go("main_menu");
+    });
+    frame.body.list->addWidget(build_panel());
+
+    if (!services.ads.capture_mode()) {
+        KitPanel* strip = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
+        strip->setObjectName(QStringLiteral("BannerPlace"));
+        strip->setFixedHeight(UiTheme::px(BANNER_HEIGHT));
+        QLabel* text = UiTheme::muted(QStringLiteral("📢 Баннер (реклама)"), 14);
+        text->setAlignment(Qt::AlignCenter);
+        strip->body()->addWidget(text);
+        banner_ = strip;
+        frame.column->addWidget(strip);
+    }
+
+    services.ads.show_banner();
+    UiTheme::animate_in(this);
+}
+
+KitButton* SettingsScreen::add_button(QVBoxLayout* to, KitButton* button, void (SettingsScreen::*action)()) {
+    connect(button, &QAbstractButton::clicked, this, action);
+    to->addWidget(button);
+    return button;
+}
+
+QWidget* SettingsScreen::build_panel() {
+    const GameState& game = ctx_.services.game;
+    KitPanel* panel = UiTheme::mk_panel();
+    panel->setObjectName(QStringLiteral("SettingsPanel"));
+    QVBoxLayout* body = panel->body();
+    body->setSpacing(UiTheme::px(10));
+
+    body->addWidget(caption(QStringLiteral("Оформление")));
+    palette_row_ = UiTheme::segmented({QStringLiteral("Тёмная"), QStringLiteral("Светлая")}, game.dark_theme ? 0 : 1,
+                                      [this](int option) { choose_palette(option); });
+    body->addWidget(palette_row_);
+    scale_row_ = UiTheme::segmented({"0.9", "1.0", "1.1", "1.2"}, scale_option(game.ui_scale),
+                                    [this](int option) { choose_scale(option); });
+    body->addWidget(scale_row_);
+
+    body->addWidget(caption(QStringLiteral("Звук и вибрация")));
+    sound_ = add_button(body, UiTheme::mk_button(sound_label(game.sound_enabled)), &SettingsScreen::toggle_sound);
+
+    body->addWidget(caption(QStringLiteral("Разделы")));
+    const std::pair<QString, const char*> links[] = {
+        {QStringLiteral("🏆 Достижения"), "achievements"},
+        {QStringLiteral("📊 Статистика"), "stats"},
+        {QStringLiteral("🎯 Задания"), "tasks"},
+        {QStringLiteral("🛠 Услуги"), "services"},
+    };
+    for (const auto& [text, id] : links) {
+        KitButton* link = UiTheme::mk_button(text);
+        const QString target = QString::fromLatin1(id);
+        connect(link, &QAbstractButton::clicked, this, [this, target] { leave_to(target); });
+        body->addWidget(link);
+    }
+
+    body->addWidget(caption(QStringLiteral("Подсказки")));
+    add_button(body, UiTheme::button_secondary(QStringLiteral("💡 Показать подсказки снова")),
+               &SettingsScreen::reset_hints);
+    add_button(body, UiTheme::button_secondary(QStringLiteral("📖 Пройти обучение заново")),
+               &SettingsScreen::replay_onboarding);
+
+    body->addWidget(caption(QStringLiteral("Данные")));
+    add_button(body, UiTheme::mk_button(QStringLiteral("💾 Сохранить игру")), &SettingsScreen::save_by_hand);
+    add_button(body, UiTheme::button_danger(QStringLiteral("🗑 Сбросить прогресс")), &SettingsScreen::reset_progress);
+
+    version_ = UiTheme::muted(version_line(), 13);
+    version_->setObjectName(QStringLiteral("VersionLine"));
+    version_->setAlignment(Qt::AlignCenter);
+    version_->setWordWrap(true);
+    body->addWidget(version_);
+    return panel;
+}
+
+bool SettingsScreen::save_now() {
+    GameState& game = ctx_.services.game;
+    if (!game.has_game()) game.ensure_loaded();
+    bool saved = false;
+    const QMetaObject::Connection watch =
+        connect(&ctx_.services.save, &SaveManager::saved_successfully, this, [&saved] { saved = true; });
+    ctx_.services.save.save_game();
+    disconnect(watch);
+    return saved;
+}
+
+void SettingsScreen::choose_palette(int option) {
+    GameState& game = ctx_.services.game;
+    game.dark_theme = option == 0;
+    game.save_meta();
+    save_now();
+    // Built again from scratch, so every widget takes the new palette.
+    ctx_.router.go("settings");
+}
+
+void SettingsScreen::choose_scale(int option) {
+    if (option < 0 || option >= 4) return;
+    GameState& game = ctx_.services.game;
+    game.ui_scale = SCALES[option];
+    // The window's hook rescales the whole interface at once (and so builds this screen again).
+    game.apply_ui_scale();
+    game.save_meta();
+    save_now();
+}
+
+void SettingsScreen::toggle_sound() {
+    GameState& game = ctx_.services.game;
+    game.sound_enabled = !game.sound_enabled;
+    sound_->setText(sound_label(game.sound_enabled));
+    game.save_meta();
+    save_now();
+}
+
+void SettingsScreen::reset_hints() {
+    ctx_.services.game.hints_seen.clear();
+    save_now();
+    ctx_.router.go("settings");
+}
+
+void SettingsScreen::replay_onboarding() {
+    ctx_.services.game.onboarding_done = false;
+    save_now();
+    ctx_.router.go("main_menu");
+}
+
+void SettingsScreen::save_by_hand() {
+    // Only a save that reached the disk is reported as done.
+    if (save_now())
+        UiTheme::toast(this, QStringLiteral("Сохранено"), QStringLiteral("success"));
+    else
+        UiTheme::toast(this, QStringLiteral("Не удалось сохранить игру"), QStringLiteral("error"));
+}
+
+void SettingsScreen::reset_progress() {
+    Services& services = ctx_.services;
+    services.save.delete_save();
+    services.game.new_game();
+    ctx_.router.go("main_menu");
+}
+
+void SettingsScreen::leave_to(const QString& id) {
+    ctx_.services.ads.hide_banner();
+    ctx_.router.go(id);
+}
+
+}  // namespace bodro
