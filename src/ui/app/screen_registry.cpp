@@ -1,5 +1,6 @@
 #include "ui/app/placeholder_screen.h"
 #include "ui/app/router.h"
+#include "ui/map/city_map_screen.h"
 #include "ui/screens/main_menu.h"
 #include "ui/screens/tutorial.h"
 
@@ -21,6 +22,7 @@ void register_all_screens(Router& router) {
 
     router.register_screen("main_menu", factory<MainMenu>());
     router.register_screen("tutorial", factory<TutorialScreen>());
+    router.register_screen("city_map", factory<CityMapScreen>());
 }
 
 }  // namespace bodro
