@@ -155,6 +155,8 @@ inline void play_some_days(Services& s) {
     e.service_refill_all();
     e.start_research("americano");
     for (int i = 0; i < 3 * 4; ++i) e.advance_slot();
+    e.start_research("cappuccino");
+    for (int i = 0; i < 4; ++i) e.advance_slot();
     g.add_coins(260);
 }
 
