@@ -43,10 +43,12 @@ struct Fixture {
         view->show();
     }
 
+    // Centred on the start point, so the closest view still has a marker and its label.
     void centre_at_zoom(double zoom) {
+        const LocationPtr start = services->game.location("p0");
         MapCamera& cam = view->camera();
-        cam.fit();
-        cam.zoom_at(QPointF(VIEW_W / 2.0, VIEW_H / 2.0), zoom / cam.zoom());
+        cam.set_state(QPointF(start->data->map_pos.x * 4800.0, start->data->map_pos.y * 6324.0), zoom);
+        cam.clamp();
     }
 
     void repaint(bool smooth) {

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <memory>
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -13,7 +12,6 @@
 #include "services/services.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_visuals.h"
-#include "ui/map/map_view.h"
 #include "ui/map/points_overlay.h"
 
 namespace bodro {
