@@ -1,7 +1,10 @@
 #include "ui/app/placeholder_screen.h"
 #include "ui/app/router.h"
 #include "ui/map/city_map_screen.h"
+#include "ui/screens/bank_screen.h"
 #include "ui/screens/main_menu.h"
+#include "ui/screens/research_screen.h"
+#include "ui/screens/services_screen.h"
 #include "ui/screens/tutorial.h"
 
 namespace bodro {
@@ -23,6 +26,9 @@ void register_all_screens(Router& router) {
     router.register_screen("main_menu", factory<MainMenu>());
     router.register_screen("tutorial", factory<TutorialScreen>());
     router.register_screen("city_map", factory<CityMapScreen>());
+    router.register_screen("bank", factory<BankScreen>());
+    router.register_screen("research", factory<ResearchScreen>());
+    router.register_screen("services", factory<ServicesScreen>());
 }
 
 }  // namespace bodro
