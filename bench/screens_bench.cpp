@@ -1,5 +1,5 @@
 // The staff, competitors and points market screens: building one and painting its first frame,
-// and the market's rebuild of its 100 rows that every machines_changed (each day end) asks for.
+// and the market's update of its 100 rows that every machines_changed (each day end) asks for.
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -84,9 +84,9 @@ void BM_BuildAndFirstPaint(benchmark::State& state) {
     }
 }
 
-// What a day end costs the open market: the rebuild itself, the layout pass of the new rows and
-// the deletion of the old ones, up to a repaint of the visible part.
-void BM_MarketRebuild(benchmark::State& state) {
+// What a day end costs the open market: machines_changed brings every row up to date, then the
+// layout pass and a repaint of the visible part.
+void BM_MarketRefreshOnMachinesChanged(benchmark::State& state) {
     World& w = world();
     auto screen = std::make_unique<PointsMarketScreen>(*w.ctx, &w.host);
     screen->resize(w.host.size());
@@ -101,8 +101,27 @@ void BM_MarketRebuild(benchmark::State& state) {
     }
 }
 
-// The rebuild call alone, without layout, deletions or painting.
-void BM_MarketRebuildCallOnly(benchmark::State& state) {
+// The same after a purchase, when one row turns from a buy button into a profit figure and back.
+void BM_MarketRefreshAfterPurchaseAndSale(benchmark::State& state) {
+    World& w = world();
+    auto screen = std::make_unique<PointsMarketScreen>(*w.ctx, &w.host);
+    screen->resize(w.host.size());
+    screen->show();
+    flush();
+    const std::string id = w.services->game.locations.back()->data->id;
+    for (auto _ : state) {
+        w.services->economy.buy_point(id);
+        flush();
+        w.services->economy.sell_point(id);
+        flush();
+        QPixmap frame = screen->grab();
+        benchmark::DoNotOptimize(frame.cacheKey());
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+
+// Every heading and row removed and built again, laid out and the visible part painted.
+void BM_MarketFullRebuild(benchmark::State& state) {
     World& w = world();
     auto screen = std::make_unique<PointsMarketScreen>(*w.ctx, &w.host);
     screen->resize(w.host.size());
@@ -110,14 +129,15 @@ void BM_MarketRebuildCallOnly(benchmark::State& state) {
     flush();
     for (auto _ : state) {
         screen->rebuild();
-        state.PauseTiming();
         flush();
-        state.ResumeTiming();
+        QPixmap frame = screen->grab();
+        benchmark::DoNotOptimize(frame.cacheKey());
     }
 }
 
-BENCHMARK(BM_MarketRebuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarketRebuildCallOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarketRefreshOnMachinesChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarketRefreshAfterPurchaseAndSale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarketFullRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, PointsMarketScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, EmployeesScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, CompetitorsScreen)->Unit(benchmark::kMillisecond);

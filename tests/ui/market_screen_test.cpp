@@ -49,6 +49,11 @@ protected:
         QWidget* row = row_for(s, id);
         return row ? row->findChild<QLabel*>("PointProfit") : nullptr;
     }
+    // The title line as the player reads it: the icon in front of the point's title.
+    static QString title_line(QWidget* row) {
+        return row->findChild<QLabel*>("RowIcon")->property("icon").toString() + " " +
+               row->findChild<QLabel*>("RowTitle")->text();
+    }
     void tap(QWidget* w) {
         ASSERT_NE(w, nullptr);
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
@@ -79,7 +84,7 @@ TEST_F(MarketScreenTest, PointsAreGroupedUnderTheirDistrictsInCatalogueOrder) {
         QWidget* w = s->list()->itemAt(i)->widget();
         ASSERT_NE(w, nullptr);
         if (w->objectName() == "DistrictHeading") shown << static_cast<QLabel*>(w)->text();
-        else shown << w->property("location_id").toString() + " " + w->findChild<QLabel*>("RowTitle")->text();
+        else shown << w->property("location_id").toString() + " " + title_line(w);
     }
     QStringList expected;
     for (const std::string& d : Catalog::districts()) {

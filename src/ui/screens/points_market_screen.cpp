@@ -1,9 +1,15 @@
 #include "ui/screens/points_market_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -22,6 +28,47 @@ namespace {
 double whole(double value) { return std::round(value) + 0.0; }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// A colour emoji is measured by decoding its bitmap on every text layout, and the list's hundred
+// rows are laid out several times per rebuild; so each point icon is drawn once into a shared
+// pixmap and shown beside the title, which keeps the layout passes to plain text.
+const QPixmap& icon_pixmap(const QString& icon, const QFont& font) {
+    static QHash<QString, QPixmap> cache;
+    const qreal dpr = qApp->devicePixelRatio();
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(icon).arg(font.pixelSize()).arg(dpr).arg(UiTheme::COL_TEXT.name());
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        const QFontMetrics fm(font);
+        const QSize size(std::max(1, fm.horizontalAdvance(icon)), fm.height());
+        QPixmap pm(size * dpr);
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setFont(font);
+        p.setPen(UiTheme::COL_TEXT);
+        p.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, icon);
+        p.end();
+        it = cache.insert(key, pm);
+    }
+    return *it;
+}
+
+// Puts the icon in front of the row's title, one space apart, as "%s %s" would read.
+void add_title_icon(ListRow& row, const QString& icon) {
+    const int at = row.text->indexOf(row.title);
+    row.text->removeWidget(row.title);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(QFontMetrics(row.title->font()).horizontalAdvance(QLatin1Char(' ')));
+    auto* label = new QLabel;
+    label->setObjectName(QStringLiteral("RowIcon"));
+    label->setProperty("icon", icon);
+    label->setPixmap(icon_pixmap(icon, row.title->font()));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    line->addWidget(label, 0, Qt::AlignTop);
+    line->addWidget(row.title, 1);
+    row.text->insertLayout(std::max(0, at), line);
+}
 
 }  // namespace
 
@@ -46,52 +93,94 @@ PointsMarketScreen::PointsMarketScreen(AppContext& ctx, QWidget* parent)
     content_ = frame.body.content;
     rebuild();
 
-    connect(&game_, &GameState::machines_changed, this, &PointsMarketScreen::rebuild);
+    connect(&game_, &GameState::machines_changed, this, &PointsMarketScreen::refresh);
     UiTheme::hint(this, game_, QStringLiteral("points"), HINT_TEXT);
     UiTheme::animate_in(this);
 }
 
 void PointsMarketScreen::rebuild() {
     ++rebuilds_;
-    // One repaint for the whole list, not one per row.
-    content_->setUpdatesEnabled(false);
-    clear_rows(list_);
+    // The rows are built into a fresh block that is not shown yet and then put in place of the old
+    // one, so the hundred rows are shown and laid out in one pass rather than one by one.
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("MarketRows"));
+    auto* rows = new QVBoxLayout(block);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(list_->spacing());
+    slots_.clear();
     const double money = game_.money;
     const std::vector<LocationData>& points = Catalog::locations();
     for (const std::string& district : Catalog::districts()) {
         QLabel* heading = UiTheme::muted(QStringLiteral("— %1 —").arg(qs(district)), 15);
         heading->setObjectName(QStringLiteral("DistrictHeading"));
-        list_->addWidget(heading);
+        rows->addWidget(heading);
         for (const LocationData& point : points)
-            if (point.district == district) list_->addWidget(point_row(point, money));
+            if (point.district == district) rows->addWidget(point_row(point, money));
     }
+    content_->setUpdatesEnabled(false);
+    clear_rows(list_);
+    list_->addWidget(block);
+    rows_ = rows;
     content_->setUpdatesEnabled(true);
 }
 
 QWidget* PointsMarketScreen::point_row(const LocationData& point, double money) {
-    QWidget* trailing = nullptr;
+    ListRow row = make_row(qs(point.title),
+                           QString::asprintf("Трафик ~%.0f ч/д · Аренда %.0f ₽/д", whole(point.base_traffic),
+                                             whole(point.rent_per_day)));
+    // One line each: a wrapped label is measured again on every layout pass of the long list.
+    row.title->setWordWrap(false);
+    row.subtitle->setWordWrap(false);
+    add_title_icon(row, qs(point.icon));
+    row.panel->setProperty("location_id", qs(point.id));
+    slots_.push_back(RowSlot{&point, row.row, nullptr, false});
+    set_trailing(slots_.back(), money);
+    return row.panel;
+}
+
+void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
+    const LocationData& point = *slot.point;
     // Standing machines decide, not the point's purchased flag.
     const std::vector<MachinePtr> here = game_.machines_in(point.id);
-    if (!here.empty()) {
-        QLabel* profit = UiTheme::mk_label(
-            QString::asprintf("✓ +%.0f ₽/д", whole(economy_.estimate_machine_profit(*here.front()))), 16,
-            UiTheme::COL_GOOD);
+    const bool owned = !here.empty();
+    if (slot.trailing && slot.owned != owned) {
+        slot.line->removeWidget(slot.trailing);
+        slot.trailing->hide();
+        slot.trailing->deleteLater();  // it may be the button whose press led here
+        slot.trailing = nullptr;
+    }
+    slot.owned = owned;
+    if (owned) {
+        const QString text =
+            QString::asprintf("✓ +%.0f ₽/д", whole(economy_.estimate_machine_profit(*here.front())));
+        if (auto* label = qobject_cast<QLabel*>(slot.trailing)) {
+            label->setText(text);
+            return;
+        }
+        QLabel* profit = UiTheme::mk_label(text, 16, UiTheme::COL_GOOD);
         profit->setObjectName(QStringLiteral("PointProfit"));
-        trailing = profit;
+        slot.trailing = profit;
     } else {
+        if (slot.trailing) {
+            slot.trailing->setEnabled(point.price <= money);
+            return;
+        }
         KitButton* buy = UiTheme::mk_button(QString::asprintf("Купить · %.0f ₽", whole(point.price)), 44, 15);
         buy->setObjectName(QStringLiteral("BuyButton"));
         buy->setEnabled(point.price <= money);
         const std::string id = point.id;
         connect(buy, &QAbstractButton::clicked, this, [this, id] { ask_to_buy(id); });
-        trailing = buy;
+        slot.trailing = buy;
     }
-    ListRow row = make_row(qs(point.icon + " " + point.title),
-                           QString::asprintf("Трафик ~%.0f ч/д · Аренда %.0f ₽/д", whole(point.base_traffic),
-                                             whole(point.rent_per_day)),
-                           trailing);
-    row.panel->setProperty("location_id", qs(point.id));
-    return row.panel;
+    slot.line->addWidget(slot.trailing, 0, Qt::AlignVCenter | Qt::AlignRight);
+}
+
+void PointsMarketScreen::refresh() {
+    ++rebuilds_;
+    // The districts and points are fixed for the run, so every row is brought up to date where it
+    // stands: only what follows the game (the buy button's state, the profit figure) is redone.
+    const double money = game_.money;
+    for (RowSlot& slot : slots_) set_trailing(slot, money);
 }
 
 void PointsMarketScreen::ask_to_buy(const std::string& location_id) {
@@ -105,7 +194,7 @@ void PointsMarketScreen::ask_to_buy(const std::string& location_id) {
         // A refusal (money spent meanwhile) just closes the dialog.
         if (!self->economy_.buy_point(location_id)) return;
         // The purchase announces machines_changed, which has rebuilt the list already.
-        if (self->rebuilds_ == before) self->rebuild();
+        if (self->rebuilds_ == before) self->refresh();
     });
 }
 

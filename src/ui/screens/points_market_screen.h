@@ -1,10 +1,12 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <QString>
 
 #include "ui/app/screen.h"
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -12,6 +14,7 @@ namespace bodro {
 
 class GameState;
 class EconomyManager;
+struct LocationData;
 
 // Every point of the city, by district: traffic and rent, the estimated daily profit of an owned
 // point, a buy button with a confirmation for the others. The list follows machines_changed.
@@ -25,21 +28,34 @@ public:
 
     // Removes every heading and row and builds them again from the game.
     void rebuild();
+    // Brings every row up to date with the game: a buy button for a point without a machine
+    // (enabled while affordable), the estimated profit for one with a machine.
+    void refresh();
     // Opens the purchase confirmation for a point, as its buy button does.
     void ask_to_buy(const std::string& location_id);
 
-    QVBoxLayout* list() const { return list_; }
+    // The headings and rows, top to bottom.
+    QVBoxLayout* list() const { return rows_; }
     // The money as it was when the screen was built.
     QLabel* money_label() const { return money_; }
 
 private:
-    QWidget* point_row(const struct LocationData& point, double money);
+    struct RowSlot {
+        const LocationData* point;
+        QHBoxLayout* line;   // the row's layout; the trailing widget sits at its end
+        QWidget* trailing;   // the buy button or the profit label
+        bool owned;
+    };
+    QWidget* point_row(const LocationData& point, double money);
+    void set_trailing(RowSlot& slot, double money);
 
     GameState& game_;
     EconomyManager& economy_;
     QVBoxLayout* list_ = nullptr;
+    QVBoxLayout* rows_ = nullptr;
     QWidget* content_ = nullptr;
     QLabel* money_ = nullptr;
+    std::vector<RowSlot> slots_;
     int rebuilds_ = 0;
 };
 
