@@ -1,10 +1,14 @@
 #include "ui/app/placeholder_screen.h"
 #include "ui/app/router.h"
 #include "ui/map/city_map_screen.h"
+#include "ui/screens/achievements_screen.h"
 #include "ui/screens/bank_screen.h"
 #include "ui/screens/main_menu.h"
 #include "ui/screens/research_screen.h"
 #include "ui/screens/services_screen.h"
+#include "ui/screens/settings_screen.h"
+#include "ui/screens/stats_screen.h"
+#include "ui/screens/tasks_screen.h"
 #include "ui/screens/tutorial.h"
 
 namespace bodro {
@@ -29,6 +33,10 @@ void register_all_screens(Router& router) {
     router.register_screen("bank", factory<BankScreen>());
     router.register_screen("research", factory<ResearchScreen>());
     router.register_screen("services", factory<ServicesScreen>());
+    router.register_screen("settings", factory<SettingsScreen>());
+    router.register_screen("achievements", factory<AchievementsScreen>());
+    router.register_screen("tasks", factory<TasksScreen>());
+    router.register_screen("stats", factory<StatsScreen>());
 }
 
 }  // namespace bodro
