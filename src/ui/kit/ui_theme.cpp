@@ -292,6 +292,11 @@ KitButton* UiTheme::tile(const QString& icon, const QString& label, std::functio
     QLabel* icon_label = mk_label(icon, 44, COL_ACCENT);
     QLabel* text_label = mk_label(label, 14);
     for (QLabel* l : {icon_label, text_label}) {
+        // A disabled tile dims its texts like a disabled button's text.
+        QPalette pal = l->palette();
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(QPalette::Disabled, role, COL_TEXT_DIM);
+        l->setPalette(pal);
         l->setAlignment(Qt::AlignCenter);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         col->addWidget(l, 0, Qt::AlignHCenter);
