@@ -4,25 +4,14 @@
 
 #include "core/catalog.h"
 #include "services/data_dir.h"
+#include "support/state_test_support.h"
 #include "services/services.h"
 
 using namespace bodro;
+using bodro::test::FreshDataDir;
+using bodro::test::record;
 
 namespace {
-
-// Records every emission of a signal; zero-argument signals record a 0 each time.
-template <typename T, typename Sender, typename... Args>
-std::shared_ptr<std::vector<T>> record(Sender* sender, void (Sender::*signal)(Args...)) {
-    auto log = std::make_shared<std::vector<T>>();
-    QObject::connect(sender, signal, [log](Args... args) { log->emplace_back(args...); });
-    return log;
-}
-
-// Every test gets its own data directory, so no settings file of another test leaks in.
-struct FreshDataDir {
-    QTemporaryDir dir;
-    FreshDataDir() { set_data_dir(dir.path()); }
-};
 
 // A state without the other services: the clock runs, but a slot does nothing.
 class BareState : public ::testing::Test {

@@ -4,24 +4,14 @@
 
 #include "core/catalog.h"
 #include "services/data_dir.h"
+#include "support/state_test_support.h"
 #include "services/game_state.h"
 
 using namespace bodro;
+using bodro::test::FreshDataDir;
+using bodro::test::record;
 
 namespace {
-
-// Records every emission of a signal; zero-argument signals record a 0 each time.
-template <typename T, typename Sender, typename... Args>
-std::shared_ptr<std::vector<T>> record(Sender* sender, void (Sender::*signal)(Args...)) {
-    auto log = std::make_shared<std::vector<T>>();
-    QObject::connect(sender, signal, [log](Args... args) { log->emplace_back(args...); });
-    return log;
-}
-
-struct FreshDataDir {
-    QTemporaryDir dir;
-    FreshDataDir() { set_data_dir(dir.path()); }
-};
 
 // A fresh game without the economy: nothing is charged or drawn behind the test's back.
 class Modifiers : public ::testing::Test {

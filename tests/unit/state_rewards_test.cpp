@@ -7,24 +7,14 @@
 
 #include "core/rng.h"
 #include "services/data_dir.h"
+#include "support/state_test_support.h"
 #include "services/services.h"
 
 using namespace bodro;
+using bodro::test::FreshDataDir;
+using bodro::test::record;
 
 namespace {
-
-// Records every emission of a signal; zero-argument signals record a 0 each time.
-template <typename T, typename Sender, typename... Args>
-std::shared_ptr<std::vector<T>> record(Sender* sender, void (Sender::*signal)(Args...)) {
-    auto log = std::make_shared<std::vector<T>>();
-    QObject::connect(sender, signal, [log](Args... args) { log->emplace_back(args...); });
-    return log;
-}
-
-struct FreshDataDir {
-    QTemporaryDir dir;
-    FreshDataDir() { set_data_dir(dir.path()); }
-};
 
 class Rewards : public ::testing::Test {
 protected:
