@@ -124,8 +124,9 @@ TEST_F(MarketScreenTest, StarterPointShowsItsProfitAndBuyButtonsFollowTheMoney) 
     QLabel* profit = profit_label(s, "p0");
     ASSERT_NE(profit, nullptr);
     const MachinePtr starter = services().game.machines_in("p0").front();
-    EXPECT_EQ(profit->text(),
-              QString::asprintf("✓ +%.0f ₽/д", std::round(services().economy.estimate_machine_profit(*starter))));
+    const double estimate = std::round(services().economy.estimate_machine_profit(*starter));
+    EXPECT_EQ(profit->text(), estimate < 0 ? QString::asprintf("✓ %.0f ₽/д", estimate)
+                                           : QString::asprintf("✓ +%.0f ₽/д", estimate));
     EXPECT_EQ(profit->palette().color(QPalette::WindowText), UiTheme::COL_GOOD);
     EXPECT_EQ(s->money_label()->text(), "100000 ₽");
     EXPECT_EQ(s->money_label()->palette().color(QPalette::WindowText), UiTheme::COL_GOLD);
@@ -168,7 +169,7 @@ TEST_F(MarketScreenTest, ConfirmedPurchaseTurnsTheRowAndReEvaluatesTheOthers) {
     EXPECT_DOUBLE_EQ(services().game.money, other->price);
     EXPECT_EQ(buy_button(s, p.id), nullptr);
     ASSERT_NE(profit_label(s, p.id), nullptr);
-    EXPECT_TRUE(profit_label(s, p.id)->text().startsWith("✓ +"));
+    EXPECT_TRUE(profit_label(s, p.id)->text().startsWith("✓ "));
     // Still affordable exactly; a dearer one is not any more.
     EXPECT_TRUE(buy_button(s, other->id)->isEnabled());
     int disabled = 0;
@@ -199,7 +200,11 @@ TEST_F(MarketScreenTest, ListFollowsMachinesChangedFromElsewhere) {
     PointsMarketScreen* s = open();
     ASSERT_TRUE(services().economy.buy_point(p.id));
     settle();
-    EXPECT_NE(profit_label(s, p.id), nullptr);
+    ASSERT_NE(profit_label(s, p.id), nullptr);
+    // A new machine stands empty, so its estimate is a loss: shown with its minus, not as "+-".
+    const double estimate = services().economy.estimate_machine_profit(*services().game.machines_in(p.id).front());
+    ASSERT_LT(estimate, 0.0);
+    EXPECT_EQ(profit_label(s, p.id)->text(), QString::asprintf("✓ %.0f ₽/д", std::round(estimate)));
     ASSERT_TRUE(services().economy.sell_point(p.id));
     settle();
     EXPECT_EQ(profit_label(s, p.id), nullptr);

@@ -2,6 +2,7 @@
 // Runs only when BODRO_SCREENSHOTS_DIR names the folder to write them to.
 #include <QDir>
 #include <QPixmap>
+#include <QScrollArea>
 
 #include "front_fixture.h"
 #include "ui/screens/competitors_screen.h"
@@ -55,10 +56,23 @@ TEST_F(ScreenPictures, Capture) {
         for (const char* id : {"employees", "competitors", "points_market"}) {
             router.go(id);
             settle();
+            // The market shows the rows of the player's own points.
+            if (auto* owned = router.current()->findChild<QWidget*>("PointProfit"))
+                if (auto* area = router.current()->findChild<QScrollArea*>()) area->ensureWidgetVisible(owned, 0, 300);
             QTest::qWait(250);  // past the entrance fade
             const QString file = QString("%1/%2_%3.png").arg(out, id, dark ? "dark" : "light");
             EXPECT_TRUE(window_->grab().save(file)) << file.toStdString();
         }
+    }
+    // The largest interface scale offered, where the one-line market rows are the tightest.
+    services().game.ui_scale = 1.2;
+    services().game.apply_ui_scale();
+    for (const char* id : {"points_market", "employees"}) {
+        router.go(id);
+        settle();
+        QTest::qWait(250);
+        const QString file = QString("%1/%2_light_s12.png").arg(out, id);
+        EXPECT_TRUE(window_->grab().save(file)) << file.toStdString();
     }
 }
 

@@ -151,8 +151,10 @@ void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
     }
     slot.owned = owned;
     if (owned) {
-        const QString text =
-            QString::asprintf("✓ +%.0f ₽/д", whole(economy_.estimate_machine_profit(*here.front())));
+        // A loss carries its own sign; "+-900" would read as nonsense.
+        const double estimate = whole(economy_.estimate_machine_profit(*here.front()));
+        const QString text = estimate < 0 ? QString::asprintf("✓ %.0f ₽/д", estimate)
+                                          : QString::asprintf("✓ +%.0f ₽/д", estimate);
         if (auto* label = qobject_cast<QLabel*>(slot.trailing)) {
             label->setText(text);
             return;
