@@ -3,7 +3,10 @@
 #include "ui/map/city_map_screen.h"
 #include "ui/screens/achievements_screen.h"
 #include "ui/screens/bank_screen.h"
+#include "ui/screens/competitors_screen.h"
+#include "ui/screens/employees_screen.h"
 #include "ui/screens/main_menu.h"
+#include "ui/screens/points_market_screen.h"
 #include "ui/screens/research_screen.h"
 #include "ui/screens/services_screen.h"
 #include "ui/screens/settings_screen.h"
@@ -37,6 +40,9 @@ void register_all_screens(Router& router) {
     router.register_screen("achievements", factory<AchievementsScreen>());
     router.register_screen("tasks", factory<TasksScreen>());
     router.register_screen("stats", factory<StatsScreen>());
+    router.register_screen("employees", factory<EmployeesScreen>());
+    router.register_screen("competitors", factory<CompetitorsScreen>());
+    router.register_screen("points_market", factory<PointsMarketScreen>());
 }
 
 }  // namespace bodro
