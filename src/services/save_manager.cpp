@@ -46,7 +46,7 @@ void SaveManager::delete_save() {
 }
 
 void SaveManager::save_game() {
-    if (!game_.has_game()) return;
+    if (!enabled_ || !game_.has_game()) return;
 
     game_.last_ts = unix_now();
     // Texts loaded from an outside file may hold invalid UTF-8; replace it rather than throw.

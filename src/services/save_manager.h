@@ -16,6 +16,10 @@ public:
 
     // Does nothing while no game is in memory, so the start-up state never replaces a save.
     void save_game();
+    // While disabled, save_game writes nothing: the screenshot run plays a prepared game that must
+    // never replace the player's own save.
+    void set_enabled(bool enabled) { enabled_ = enabled; }
+    bool enabled() const { return enabled_; }
     bool load_game();
     bool has_save() const;
     void delete_save();
@@ -28,6 +32,7 @@ signals:
 private:
     GameState& game_;
     EconomyManager& economy_;
+    bool enabled_ = true;
 };
 
 }  // namespace bodro

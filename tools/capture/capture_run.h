@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "ui/app/screen.h"
+
+namespace bodro {
+
+class AppWindow;
+class Services;
+
+// The screenshot run of `bodropolis --capture`: prepares a fixed game, shows nine screens one after
+// another on top of a blank tool screen, saves a PNG of the whole window for each into shots/ in
+// the data directory, and finishes. Adverts are off and saving is disabled for the whole run, so
+// the player's save is never replaced by the prepared game.
+class CaptureRun : public QObject {
+    Q_OBJECT
+
+public:
+    struct Shot {
+        QString screen;  // router id
+        QString file;    // image name without ".png"
+    };
+    // The screens, in the order they are shot.
+    static const std::vector<Shot>& shots();
+    // The screen id of the blank tool the run starts in place of the first screen.
+    static const QString TOOL_ID;
+    // Seconds each screen runs before its picture is taken.
+    static constexpr int SETTLE_MS = 1000;
+
+    explicit CaptureRun(AppWindow& window, QObject* parent = nullptr);
+
+    // Capture mode on, saving off, and the fixed game: day 7, three more points, a deposit, task
+    // progress and sales on every machine. Touches no file.
+    static void prepare_game(Services& services);
+
+    // Prepares the game, starts the window on the tool and runs the shots; `finished` at the end.
+    void start();
+    // The folder the pictures go to.
+    static QString shots_dir();
+    // The screen being shot, if any.
+    Screen* shown() const { return shown_.data(); }
+
+signals:
+    // 0 when all nine pictures were saved, 1 when any failed.
+    void finished(int exit_code);
+
+private:
+    void after_frame(std::function<void()> next);
+    void shoot(std::size_t index);
+    void wait_drawn(std::function<void()> next);
+    void take(std::size_t index);
+    void finish();
+    void on_frame(double elapsed_seconds);
+
+    AppWindow& window_;
+    QPointer<Screen> shown_;
+    bool failed_ = false;
+};
+
+}  // namespace bodro

@@ -1,0 +1,10 @@
+#pragma once
+#include <QImage>
+
+namespace bodro {
+
+// The game's application icon: a coffee cup with steam over a map pin's warm disc, drawn from
+// fixed shapes only, so the same Qt draws the same pixels every time.
+QImage paint_icon(int size = 256);
+
+}  // namespace bodro
