@@ -38,14 +38,14 @@ TEST_F(ShellTest, EveryScreenIdBuildsAFreshScreenAndTheOldOneIsDeleted) {
 
 TEST_F(ShellTest, SwitchingFromInsideAButtonHandlerIsSafe) {
     returning_player();
-    open_window("bank");
-    QPointer<Screen> bank = current<Screen>();
-    KitButton* back = testing::find_button<KitButton>(bank, "←");
+    open_window("tutorial");
+    QPointer<Screen> tutorial = current<Screen>();
+    KitButton* back = testing::find_button<KitButton>(tutorial, "←");
     ASSERT_NE(back, nullptr);
     tap(back);
     settle();
     EXPECT_EQ(current_id(), "main_menu");
-    EXPECT_TRUE(bank.isNull());
+    EXPECT_TRUE(tutorial.isNull());
     EXPECT_NE(current<MainMenu>(), nullptr);
 }
 
