@@ -1,5 +1,6 @@
 #include "capture/capture_run.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include "core/rng.h"
 #include "services/data_dir.h"
 #include "services/services.h"
 #include "ui/app/app_window.h"
@@ -23,6 +25,7 @@ namespace {
 
 // How long to wait for the shown screen's next paint before taking the picture anyway.
 constexpr int PAINT_TIMEOUT_MS = 500;
+constexpr std::uint64_t CAPTURE_SEED = 7;
 
 // The blank screen the run starts on; each shot screen is laid over it.
 class CaptureTool : public Screen {
@@ -93,6 +96,9 @@ void CaptureRun::prepare_game(Services& services) {
     // A day end during the run would otherwise write the prepared game over the player's save.
     services.save.set_enabled(false);
 
+    // The same tasks, weather and events on every run, so two runs draw the same pictures.
+    shared_rng().seed(CAPTURE_SEED);
+
     GameState& game = services.game;
     game.new_game();
     // After the new game, so its starting money followed the difficulty held before.
@@ -158,7 +164,7 @@ void CaptureRun::shoot(std::size_t index) {
     shown_ = screen;
 
     after_frame([this, index] {
-        QTimer::singleShot(SETTLE_MS, this, [this, index] {
+        QTimer::singleShot(settle_ms_, this, [this, index] {
             after_frame([this, index] { wait_drawn([this, index] { take(index); }); });
         });
     });
@@ -190,6 +196,7 @@ void CaptureRun::take(std::size_t index) {
     if (saved) {
         std::printf("[SHOT] ready %s active=%s\n", qPrintable(shot.file), qPrintable(shot.file));
         std::fflush(stdout);
+        emit shot_ready(shot.file);
     } else {
         failed_ = true;
     }

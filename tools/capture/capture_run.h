@@ -29,7 +29,7 @@ public:
     static const std::vector<Shot>& shots();
     // The screen id of the blank tool the run starts in place of the first screen.
     static const QString TOOL_ID;
-    // Seconds each screen runs before its picture is taken.
+    // How long each screen runs before its picture is taken.
     static constexpr int SETTLE_MS = 1000;
 
     explicit CaptureRun(AppWindow& window, QObject* parent = nullptr);
@@ -44,8 +44,12 @@ public:
     static QString shots_dir();
     // The screen being shot, if any.
     Screen* shown() const { return shown_.data(); }
+    // Tests shorten the wait; the game clock still runs through the frames in between.
+    void set_settle_ms(int ms) { settle_ms_ = ms; }
 
 signals:
+    // A picture was saved; the screen is still shown.
+    void shot_ready(const QString& file);
     // 0 when all nine pictures were saved, 1 when any failed.
     void finished(int exit_code);
 
@@ -59,6 +63,7 @@ private:
 
     AppWindow& window_;
     QPointer<Screen> shown_;
+    int settle_ms_ = SETTLE_MS;
     bool failed_ = false;
 };
 
