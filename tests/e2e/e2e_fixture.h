@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "core/rng.h"
 #include "services/data_dir.h"
 #include "services/services.h"
 #include "ui/app/app_window.h"
@@ -72,6 +73,8 @@ protected:
     // Starts the program: fresh services, the window on the main menu.
     void launch() {
         services_ = std::make_unique<Services>();
+        // Events, weather and tasks from a known sequence (the services seed it at random).
+        shared_rng().seed(1);
         // Simulated adverts end when the next frame says so, not after a real delay.
         services_->ads.set_scheduler([this](int, QObject*, std::function<void()> action) {
             pending_ads_.push_back(std::move(action));
