@@ -1,21 +1,23 @@
 #include <cstring>
-#include <iostream>
 #include <memory>
 
 #include <QApplication>
 
+#include "capture/capture_run.h"
 #include "services/platform.h"
 #include "services/services.h"
 #include "ui/app/app_window.h"
 #include "ui/app/qt_audio_voice.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--capture") == 0) {
-            std::cout << "The screenshot capture run is not built yet; nothing to do." << std::endl;
-            return 0;
-        }
-    }
+    bool capture = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--capture") == 0) capture = true;
+
+    // The screenshot run needs no display: without one it draws offscreen.
+    if (capture && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bodropolis"));
@@ -27,6 +29,16 @@ int main(int argc, char** argv) {
     bodro::Services services(std::move(platform));
 
     bodro::AppWindow window(services);
+    if (capture) {
+        // Every picture on the full portrait canvas, whatever the screen.
+        window.resize(bodro::AppWindow::CANVAS_WIDTH, bodro::AppWindow::CANVAS_HEIGHT);
+        window.show();
+        bodro::CaptureRun run(window);
+        QObject::connect(&run, &bodro::CaptureRun::finished, &app, [](int code) { QCoreApplication::exit(code); });
+        run.start();
+        return app.exec();
+    }
+
     window.show();
     window.start("main_menu");
     return app.exec();
