@@ -6,7 +6,15 @@ namespace bodro {
 // std::round rounds halves away from zero, which is the game's rounding everywhere.
 inline double round_whole(double value) { return std::round(value); }
 inline double round_kopecks(double value) { return std::round(value * 100.0) / 100.0; }
-// Rounds to a multiple of step (0.1 for prices, 100 for rents).
-inline double round_to_step(double value, double step) { return std::round(value / step) * step; }
+// Rounds to a multiple of step (0.1 for prices, 100 for rents). A fractional step goes through its
+// whole inverse: 77.77 / 0.1 * 0.1 would give 77.80000000000001, and 100.05 / 0.1 falls just below
+// the half (1000.4999...), so it would round down instead of away from zero.
+inline double round_to_step(double value, double step) {
+    if (step < 1.0) {
+        const double inverse = std::round(1.0 / step);
+        return std::round(value * inverse) / inverse;
+    }
+    return std::round(value / step) * step;
+}
 
 }  // namespace bodro

@@ -159,10 +159,12 @@ TEST_F(ActionsTest, SetPriceRoundsToTenKopecksThenClamps) {
         double in;
         double out;
     };
-    const Case cases[] = {{49.96, 50.0}, {500.04, 500.0}, {77.77, 77.8}, {12.0, 50.0}, {9999.0, 500.0}, {101.0, 101.0}};
+    // Exact results: the price is written to the save file as it stands, and a half goes up.
+    const Case cases[] = {{49.96, 50.0},  {500.04, 500.0}, {77.77, 77.8},   {100.05, 100.1},
+                          {78.8, 78.8},   {12.0, 50.0},    {9999.0, 500.0}, {101.0, 101.0}};
     for (const Case& c : cases) {
         econ().set_price("m1", c.in);
-        EXPECT_NEAR(m1().price, c.out, 1e-9) << c.in;
+        EXPECT_EQ(m1().price, c.out) << c.in;
     }
     auto changed = count(&GameState::machines_changed);
     econ().set_price("m1", 101.0);  // unchanged still announces
