@@ -66,7 +66,9 @@ CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
     fps_ = new FpsGraph(&ctx_.frames, this);
     fps_->setGeometry(UiTheme::px(6), UiTheme::px(66), UiTheme::px(180), UiTheme::px(72));
     fps_->show();
-    fps_->raise();
+    // Over the map, but under the event strip it would otherwise partly cover: the graph is for
+    // us, the event text is for the player.
+    fps_->stackUnder(banner_->panel());
 
     UiTheme::hint(this, services.game, QStringLiteral("map"), HINT_TEXT);
     UiTheme::animate_in(this);
