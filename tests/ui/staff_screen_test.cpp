@@ -188,7 +188,7 @@ TEST_F(StaffScreenTest, EffectivenessBarColourAndFill) {
         ASSERT_NE(bar, nullptr);
         QWidget* fill = bar->findChild<QWidget*>("Fill");
         EXPECT_EQ(fill->palette().color(QPalette::Window), c.good ? UiTheme::COL_INFO : UiTheme::COL_BAD);
-        EXPECT_GE(bar->width(), 400);
+        EXPECT_EQ(bar->width(), 400) << "the bar keeps its width; the row does not stretch it";
         EXPECT_NEAR(double(fill->width()) / (bar->width() - 2), member->effectiveness(), 0.01);
     }
     EXPECT_EQ(EmployeesScreen::effectiveness_colour(0.6), UiTheme::COL_BAD);

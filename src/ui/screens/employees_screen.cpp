@@ -23,6 +23,14 @@ double whole(double value) { return std::round(value) + 0.0; }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+// Staff and hire panels are ordinary panels, so the bar's track (COL_PANEL_LIGHT) shows against them.
+void as_panel(KitPanel* panel) {
+    BoxStyle box = panel->box();
+    box.bg = UiTheme::COL_PANEL;
+    box.radius = 14;
+    panel->set_box(box);
+}
+
 }  // namespace
 
 const QString EmployeesScreen::HINT_TEXT = QStringLiteral(
@@ -89,12 +97,14 @@ QWidget* EmployeesScreen::staff_panel(const EmployeePtr& member) {
                                              static_cast<int>(member->fatigue));
     ListRow row = make_row(title, detail);
     row.panel->setObjectName(QStringLiteral("StaffPanel"));
+    as_panel(row.panel);
 
     const double eff = member->effectiveness();
     QWidget* bar = UiTheme::make_bar(400, 10, effectiveness_colour(eff));
     bar->setObjectName(QStringLiteral("EffectivenessBar"));
     UiTheme::set_bar(bar, eff, effectiveness_colour(eff));
-    row.text->addWidget(bar);
+    // Held at its own width, so the fill reads against the whole track.
+    row.text->addWidget(bar, 0, Qt::AlignLeft);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(UiTheme::px(8));
@@ -118,6 +128,7 @@ QWidget* EmployeesScreen::hire_panel(int index) {
     Offer& offer = offers_[index];
     ListRow row = make_row(qs(offer.role.icon + " " + offer.role.title), qs(offer.role.description));
     row.panel->setObjectName(QStringLiteral("HirePanel"));
+    as_panel(row.panel);
     const double cost = economy_.hire_cost(offer.role.role, offer.skill);
     offer.button = UiTheme::mk_button(QString::asprintf("Нанять (навык %d) — %.0f ₽", offer.skill, whole(cost)), 48, 17);
     row.text->addSpacing(UiTheme::px(4));
