@@ -84,6 +84,7 @@ BankScreen::BankScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), 
     ScreenHeader header = make_header(QStringLiteral("🏦 БАНК «Бодрый»"), [router] { router->go("city_map"); });
     BoxStyle box = header.panel->box();
     box.bg = HEADER_FILL;
+    box.radius = 14;  // rounded like the bank's cards
     header.panel->set_box(box);
     set_text_colour(header.title, HEADER_TITLE);
     QLabel* licence = UiTheme::mk_label(QStringLiteral("лиц. № 0001"), 12, UiTheme::with_alpha(HEADER_TITLE, 0.7));
