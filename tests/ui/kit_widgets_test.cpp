@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 #include "services/game_state.h"
@@ -140,10 +141,13 @@ TEST_F(KitWidgets, PressScaleShrinksAndComesBackFromWhereItIs) {
     host.show();
 
     QTest::mousePress(b, Qt::LeftButton, {}, b->rect().center());
-    QTest::qWait(40);  // part of the way down
+    // Stop the way down at 40 of its 100 ms, whatever the machine's load.
+    auto* anim = b->findChild<QVariantAnimation*>();
+    ASSERT_NE(anim, nullptr);
+    anim->pause();
+    anim->setCurrentTime(40);
     const double part = b->press_scale();
-    EXPECT_LT(part, 1.0);
-    EXPECT_GT(part, 0.96);
+    EXPECT_NEAR(part, 1.0 - 0.04 * 0.4, 1e-9);
     QTest::mouseRelease(b, Qt::LeftButton, {}, b->rect().center());
     // The way back starts from the partly shrunk size, not from 0.96.
     EXPECT_NEAR(b->press_scale(), part, 0.01);
