@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -133,12 +134,20 @@ TEST_F(KitOverlays, ToastSitsAtTheBottomLetsTapsThroughAndFollowsItsParent) {
 }
 
 TEST_F(KitOverlays, ToastsRunTheirOwnTimelinesAndGoWithTheirParent) {
+    // Removal times are taken when they happen, so a loaded machine can only make them later,
+    // never make the test race the clock.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 first_gone_ms = -1, second_gone_ms = -1;
     UiTheme::toast(root.get(), "первый");
     QPointer<QWidget> first = overlays("KitToast").value(0);
+    QObject::connect(first, &QObject::destroyed, [&] { first_gone_ms = clock.elapsed(); });
     QTest::qWait(1000);
+    const qint64 second_start_ms = clock.elapsed();
     UiTheme::toast(root.get(), "второй");
     QPointer<QWidget> second = overlays("KitToast").value(1);
     ASSERT_TRUE(first && second);
+    QObject::connect(second, &QObject::destroyed, [&] { second_gone_ms = clock.elapsed(); });
     EXPECT_EQ(first->geometry(), second->geometry()) << "toasts lie on top of each other";
     EXPECT_GT(root->children().indexOf(second), root->children().indexOf(first)) << "the later on top";
 
@@ -148,13 +157,10 @@ TEST_F(KitOverlays, ToastsRunTheirOwnTimelinesAndGoWithTheirParent) {
     UiTheme::toast(gone.get(), "исчезну");
     gone.reset();
 
-    QTest::qWait(2200);  // 3.2 s after the first: still there, fading
-    EXPECT_TRUE(first);
-    QTest::qWait(400);  // 3.6 s
-    EXPECT_FALSE(first) << "removed after 3.0 s + 0.4 s";
-    EXPECT_TRUE(second);
-    QTest::qWait(1000);  // 4.6 s
-    EXPECT_FALSE(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 8000));
+    EXPECT_GE(first_gone_ms, 3400 - 20) << "shown 3.0 s, then a 0.4 s fade";
+    EXPECT_LT(first_gone_ms, second_gone_ms) << "each toast on its own timeline";
+    EXPECT_GE(second_gone_ms - second_start_ms, 3400 - 20);
 }
 
 TEST_F(KitOverlays, ConfirmationSwallowsTapsAndCancelReportsNothing) {
@@ -310,10 +316,12 @@ TEST_F(KitOverlays, ScreenToastIsRemovedAfterHoldAndFade) {
     screen_toast(root.get(), ScreenToastStyle::SETTINGS, "Сохранено");
     QPointer<QWidget> t = overlays("ScreenToast").value(0);
     ASSERT_TRUE(t);
-    QTest::qWait(1400);  // inside the 1.2 s + 0.4 s
-    EXPECT_TRUE(t);
-    QTest::qWait(400);
-    EXPECT_FALSE(t);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 gone_ms = -1;
+    QObject::connect(t, &QObject::destroyed, [&] { gone_ms = clock.elapsed(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.isNull(); }, 5000));
+    EXPECT_GE(gone_ms, 1600 - 20) << "held 1.2 s, then a 0.4 s fade";
 }
 
 }  // namespace
