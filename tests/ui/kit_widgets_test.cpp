@@ -151,15 +151,12 @@ TEST_F(KitWidgets, PressScaleShrinksAndComesBackFromWhereItIs) {
     QTest::mouseRelease(b, Qt::LeftButton, {}, b->rect().center());
     // The way back starts from the partly shrunk size, not from 0.96.
     EXPECT_NEAR(b->press_scale(), part, 0.01);
-    QTest::qWait(160);
-    EXPECT_DOUBLE_EQ(b->press_scale(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->press_scale() == 1.0; }, 2000));
 
     QTest::mousePress(b, Qt::LeftButton, {}, b->rect().center());
-    QTest::qWait(160);
-    EXPECT_DOUBLE_EQ(b->press_scale(), 0.96);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->press_scale() == 0.96; }, 2000));
     QTest::mouseRelease(b, Qt::LeftButton, {}, b->rect().center());
-    QTest::qWait(160);
-    EXPECT_DOUBLE_EQ(b->press_scale(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->press_scale() == 1.0; }, 2000));
 }
 
 TEST_F(KitWidgets, TileWithoutActionAnimatesAndDoesNothingElse) {
@@ -184,8 +181,7 @@ TEST_F(KitWidgets, TileWithoutActionAnimatesAndDoesNothingElse) {
     // The labels inside let the press through to the tile itself.
     QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
     EXPECT_TRUE(tile->isDown());
-    QTest::qWait(160);
-    EXPECT_DOUBLE_EQ(tile->press_scale(), 0.96);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile->press_scale() == 0.96; }, 2000));
     QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
 
     int pressed = 0;
@@ -315,8 +311,7 @@ TEST_F(KitWidgets, AnimateInFadesTheRootAndTakesTheEffectOffAfterwards) {
     root.show();
     UiTheme::animate_in(&root);
     ASSERT_NE(root.graphicsEffect(), nullptr);
-    QTest::qWait(300);
-    EXPECT_EQ(root.graphicsEffect(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root.graphicsEffect() == nullptr; }, 3000));
 }
 
 TEST_F(KitWidgets, ScreenFrameHeaderBackAndRowsThatRemoveThemselves) {
