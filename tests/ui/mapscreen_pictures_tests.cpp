@@ -65,6 +65,15 @@ TEST_F(MapPictures, DISABLED_Pictures) {
             shoot("mapscreen_card_busy_" + palette);
         }
     }
+    // A narrow window at a large interface scale, with a long wallet: the HUD's row is fullest.
+    UiTheme::set_content_scale(540.0 / 720.0 * 1.2);
+    host_->resize(540, 960);
+    CityMapScreen* map = open(true);
+    game().money = 12345678;
+    game().add_money(0.0);
+    map->pause_button()->click();
+    shoot("mapscreen_narrow_scaled_dark");
+    UiTheme::set_content_scale(1.0);
 }
 
 }  // namespace

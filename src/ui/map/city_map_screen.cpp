@@ -90,6 +90,9 @@ KitPanel* CityMapScreen::build_hud() {
     day_ = UiTheme::mk_label({}, 18);
     weather_ = UiTheme::mk_label({}, 13, UiTheme::COL_TEXT_DIM);
     coins_ = UiTheme::mk_label({}, 14, UiTheme::COL_GOLD);
+    // On a narrow window at a large interface scale the row is short of room; the weather line
+    // then wraps rather than push the HUD out of the window.
+    weather_->setWordWrap(true);
     for (QLabel* l : {day_, weather_, coins_}) stack->addWidget(l);
     row->addLayout(stack, 1);
     row->setAlignment(stack, Qt::AlignVCenter);
