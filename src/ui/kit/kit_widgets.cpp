@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPropertyAnimation>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -134,7 +133,8 @@ void follow_parent(QWidget* w, std::function<void()> place) {
 void fade_and_remove(QWidget* w, double hold_s, double fade_s) {
     const int hold_ms = static_cast<int>(std::lround(hold_s * 1000));
     const int fade_ms = static_cast<int>(std::lround(fade_s * 1000));
-    QTimer::singleShot(hold_ms, w, [w, fade_ms] {
+    // A precise timer: the default coarse one may fire up to 5 % early, cutting the hold short.
+    QTimer::singleShot(hold_ms, Qt::PreciseTimer, w, [w, fade_ms] {
         // The effect lives only for the fade of this small widget and goes with it.
         auto* effect = new QGraphicsOpacityEffect(w);
         effect->setOpacity(1.0);
@@ -209,24 +209,33 @@ void KitButton::animate_scale_to(double target) {
     scale_anim_->start();
 }
 
-QSize KitButton::sizeHint() const {
-    const QMargins m = kit::content_margins(look_.normal);
+void KitButton::check_measures() const {
+    if (text_size_.width() >= 0 && measured_text_ == text()) return;
+    measured_text_ = text();
     const QFontMetrics fm(font());
-    QSize text_size(0, 0);
-    if (!text().isEmpty()) text_size = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignCenter, text()).size();
-    QSize s(text_size.width() + m.left() + m.right(), std::max(UiTheme::px(min_height_), text_size.height() + m.top() + m.bottom()));
+    text_size_ = QSize(0, 0);
+    if (!measured_text_.isEmpty())
+        text_size_ = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignCenter, measured_text_).size();
+    // Narrow enough to wrap at word boundaries, never narrower than the longest word: laid out one
+    // word a line, the text is as wide as its widest word.
+    longest_word_ = measured_text_.isEmpty()
+                        ? 0
+                        : fm.boundingRect(QRect(0, 0, 1, 100000), Qt::AlignLeft | Qt::TextWordWrap, measured_text_).width();
+    wrap_width_ = -1;
+}
+
+QSize KitButton::sizeHint() const {
+    check_measures();
+    const QMargins m = kit::content_margins(look_.normal);
+    QSize s(text_size_.width() + m.left() + m.right(), std::max(UiTheme::px(min_height_), text_size_.height() + m.top() + m.bottom()));
     if (layout()) s = s.expandedTo(layout()->sizeHint());
     return s.expandedTo(minimumSize());
 }
 
 QSize KitButton::minimumSizeHint() const {
+    check_measures();
     const QMargins m = kit::content_margins(look_.normal);
-    const QFontMetrics fm(font());
-    // Narrow enough to wrap at word boundaries, never narrower than the longest word.
-    int word = 0;
-    for (const QString& w : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        word = std::max(word, fm.horizontalAdvance(w));
-    QSize s(word + m.left() + m.right(), UiTheme::px(min_height_));
+    QSize s(longest_word_ + m.left() + m.right(), UiTheme::px(min_height_));
     if (layout()) s = s.expandedTo(layout()->minimumSize());
     return s;
 }
@@ -234,11 +243,22 @@ QSize KitButton::minimumSizeHint() const {
 bool KitButton::hasHeightForWidth() const { return !layout() && !text().isEmpty(); }
 
 int KitButton::heightForWidth(int w) const {
+    check_measures();
     const QMargins m = kit::content_margins(look_.normal);
-    const QFontMetrics fm(font());
     const int inner = std::max(1, w - m.left() - m.right());
-    const int text_h = fm.boundingRect(QRect(0, 0, inner, 100000), TEXT_FLAGS, text()).height();
-    return std::max(UiTheme::px(min_height_), text_h + m.top() + m.bottom());
+    if (inner != wrap_width_) {
+        // Wide enough for the whole text on one line: no need to lay it out again.
+        wrap_height_ = inner >= text_size_.width()
+                           ? text_size_.height()
+                           : QFontMetrics(font()).boundingRect(QRect(0, 0, inner, 100000), TEXT_FLAGS, measured_text_).height();
+        wrap_width_ = inner;
+    }
+    return std::max(UiTheme::px(min_height_), wrap_height_ + m.top() + m.bottom());
+}
+
+void KitButton::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) text_size_ = QSize(-1, -1);
+    QAbstractButton::changeEvent(e);
 }
 
 void KitButton::paintEvent(QPaintEvent*) {
