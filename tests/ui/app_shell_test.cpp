@@ -4,7 +4,7 @@
 
 #include "front_fixture.h"
 #include "ui/app/frame_loop.h"
-#include "ui/app/placeholder_screen.h"
+#include "support/placeholder_screen.h"
 #include "ui/app/qt_audio_voice.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/screens/main_menu.h"

@@ -17,7 +17,7 @@
 #include "services/services.h"
 #include "ui/app/app_context.h"
 #include "ui/app/frame_loop.h"
-#include "ui/app/placeholder_screen.h"
+#include "support/placeholder_screen.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"

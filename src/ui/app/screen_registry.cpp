@@ -1,4 +1,3 @@
-#include "ui/app/placeholder_screen.h"
 #include "ui/app/router.h"
 #include "ui/map/city_map_screen.h"
 #include "ui/screens/achievements_screen.h"
@@ -23,13 +22,8 @@ Router::Factory factory() {
 }
 }  // namespace
 
-// The one list of built screens; every other id shows a placeholder until its screen exists.
+// The one list of the game's screens, by id.
 void register_all_screens(Router& router) {
-    for (const QString& id : Router::SCREEN_IDS)
-        router.register_screen(id, [id](AppContext& ctx, QWidget* parent) -> Screen* {
-            return new PlaceholderScreen(ctx, id, parent);
-        });
-
     router.register_screen("main_menu", factory<MainMenu>());
     router.register_screen("tutorial", factory<TutorialScreen>());
     router.register_screen("city_map", factory<CityMapScreen>());

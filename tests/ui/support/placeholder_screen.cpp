@@ -1,4 +1,4 @@
-#include "ui/app/placeholder_screen.h"
+#include "support/placeholder_screen.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

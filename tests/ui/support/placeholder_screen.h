@@ -5,7 +5,8 @@
 
 namespace bodro {
 
-// Stands in for a screen that is not built yet: its title and a way back to the main menu.
+// A plain stand-in screen (its title and a way back to the main menu), so that a test can
+// build one real screen and let every switch away from it land somewhere cheap.
 class PlaceholderScreen : public Screen {
     Q_OBJECT
 
