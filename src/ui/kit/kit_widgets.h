@@ -54,9 +54,19 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
     void animate_scale_to(double target);
+    // The text's measures, kept while the text and font stay the same: a long list of buttons is
+    // asked for them many times on every layout pass, and each fresh measure shapes the text.
+    void check_measures() const;
+
+    mutable QString measured_text_;
+    mutable QSize text_size_{-1, -1};  // on one line
+    mutable int longest_word_ = -1;
+    mutable int wrap_width_ = -1;
+    mutable int wrap_height_ = 0;
 
     ButtonLook look_;
     bool hovered_ = false;
