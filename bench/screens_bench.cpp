@@ -1,11 +1,14 @@
-// The staff, competitors and points market screens: building one and painting its first frame,
-// and the market's update of its 100 rows that every machines_changed (each day end) asks for.
+// Every management screen: building one and painting its first frame at 720×1280, in a game with
+// some history; and the points market's update of its 100 rows that every machines_changed (each
+// day end) asks for. A screen must be built and painted within one frame (16 ms).
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QPixmap>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -15,15 +18,23 @@
 #include "ui/app/router.h"
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
+#include "ui/screens/achievements_screen.h"
+#include "ui/screens/bank_screen.h"
 #include "ui/screens/competitors_screen.h"
 #include "ui/screens/employees_screen.h"
 #include "ui/screens/points_market_screen.h"
+#include "ui/screens/research_screen.h"
+#include "ui/screens/services_screen.h"
+#include "ui/screens/settings_screen.h"
+#include "ui/screens/stats_screen.h"
+#include "ui/screens/tasks_screen.h"
 
 namespace {
 
 using namespace bodro;
 
-// A game some days in: a handful of machines, staff, rivals with shares; the clock stays paused.
+// A game some weeks in: several machines, staff, a technology in research, deposit and loan
+// history, a month of profit-and-loss entries; the clock stays paused.
 struct World {
     QTemporaryDir dir;
     std::unique_ptr<Services> services;
@@ -36,19 +47,34 @@ struct World {
         set_data_dir(dir.path());
         services = std::make_unique<Services>();
         GameState& game = services->game;
+        EconomyManager& economy = services->economy;
         game.new_game();
         game.money = 500000.0;
         int bought = 0;
         for (const LocationPtr& loc : game.locations)
-            if (bought < 6 && services->economy.buy_point(loc->data->id)) ++bought;
-        for (const MachinePtr& m : game.machines) services->economy.start_refill(m->id);
-        services->economy.hire_employee(Role::TECHNICIAN, 3, "Иван");
-        services->economy.hire_employee(Role::MANAGER, 2, "Анна");
-        services->economy.hire_employee(Role::MARKETER, 4, "Пётр");
-        for (int i = 0; i < 12; ++i) services->economy.advance_slot();
+            if (bought < 6 && economy.buy_point(loc->data->id)) ++bought;
+        for (const MachinePtr& m : game.machines) economy.start_refill(m->id);
+        economy.hire_employee(Role::TECHNICIAN, 3, "Иван");
+        economy.hire_employee(Role::MANAGER, 2, "Анна");
+        economy.hire_employee(Role::MARKETER, 4, "Пётр");
+        // A month of days: four slots each, machines kept stocked so that they sell.
+        for (int day = 0; day < 30; ++day) {
+            for (const MachinePtr& m : game.machines) economy.start_refill(m->id);
+            for (int slot = 0; slot < 4; ++slot) economy.advance_slot();
+        }
+        game.money = 500000.0;
+        for (const ResearchPtr& node : game.research)
+            if (node->data && economy.start_research(node->data->id)) break;
+        for (int i = 0; i < 12; ++i) {
+            game.deposit_history.push_back(BankEntry{i + 1, 1000.0 * (i % 3 == 0 ? -1 : 1) * (i + 1)});
+            game.loan_history.push_back(BankEntry{i + 1, 50000.0 * (i % 2 == 0 ? 1 : -1)});
+        }
+        game.deposit = 20000.0;
+        game.loan = 50000.0;
         game.pause_ticks(true);
         // Every hint seen, so each build measures the screen alone.
-        for (const char* id : {"employees", "competitors", "points"}) game.hints_seen.insert(id);
+        for (const char* id : {"employees", "competitors", "points", "bank", "research", "services", "tasks"})
+            game.hints_seen.insert(id);
 
         host.resize(720, 1280);
         host.show();
@@ -58,9 +84,12 @@ struct World {
     }
 };
 
+// Made on first use and gone before the application object, as every widget must be.
+std::unique_ptr<World> g_world;
+
 World& world() {
-    static World w;
-    return w;
+    if (!g_world) g_world = std::make_unique<World>();
+    return *g_world;
 }
 
 void flush() {
@@ -68,15 +97,43 @@ void flush() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Paints the whole screen into a 720×1280 image. A new screen fades in from opacity 0, and a frame
+// at exactly 0 draws nothing; the first frame that counts is one frame (16 ms of 180) into the fade,
+// which draws every widget into the effect's offscreen picture.
+void paint(QWidget* screen, QImage& frame) {
+    if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(screen->graphicsEffect())) fade->setOpacity(16.0 / 180.0);
+    frame.fill(Qt::black);
+    QPainter p(&frame);
+    screen->render(&p);
+}
+
+// The screen as a switch builds it: construction, show (polish and layout) and the first frame.
+// Kept out of line so that a profiler can pick out exactly the measured part.
+template <typename T>
+[[gnu::noinline]] T* build_and_paint(World& w, QImage& frame) {
+    auto* screen = new T(*w.ctx, &w.host);
+    screen->resize(w.host.size());
+    screen->show();
+    paint(screen, frame);
+    return screen;
+}
+
+// One untimed build first, so that the fonts and glyphs the screen uses are loaded, as they are
+// once the game has been running a little.
 template <typename T>
 void BM_BuildAndFirstPaint(benchmark::State& state) {
     World& w = world();
+    QImage frame(w.host.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        auto warm = std::make_unique<T>(*w.ctx, &w.host);
+        warm->resize(w.host.size());
+        warm->show();
+        paint(warm.get(), frame);
+    }
+    flush();
     for (auto _ : state) {
-        auto* screen = new T(*w.ctx, &w.host);
-        screen->resize(w.host.size());
-        screen->show();
-        QPixmap frame = screen->grab();
-        benchmark::DoNotOptimize(frame.cacheKey());
+        T* screen = build_and_paint<T>(w, frame);
+        benchmark::DoNotOptimize(frame.constBits());
         state.PauseTiming();
         delete screen;
         flush();
@@ -85,19 +142,20 @@ void BM_BuildAndFirstPaint(benchmark::State& state) {
 }
 
 // What a day end costs the open market: machines_changed brings every row up to date, then the
-// layout pass and a repaint of the visible part.
+// layout pass and a repaint of the whole screen.
 void BM_MarketRefreshOnMachinesChanged(benchmark::State& state) {
     World& w = world();
     auto screen = std::make_unique<PointsMarketScreen>(*w.ctx, &w.host);
     screen->resize(w.host.size());
     screen->show();
     flush();
-    QPixmap frame = screen->grab();
+    QImage frame(w.host.size(), QImage::Format_ARGB32_Premultiplied);
+    paint(screen.get(), frame);
     for (auto _ : state) {
         emit w.services->game.machines_changed();
         flush();
-        frame = screen->grab();
-        benchmark::DoNotOptimize(frame.cacheKey());
+        paint(screen.get(), frame);
+        benchmark::DoNotOptimize(frame.constBits());
     }
 }
 
@@ -108,39 +166,48 @@ void BM_MarketRefreshAfterPurchaseAndSale(benchmark::State& state) {
     screen->resize(w.host.size());
     screen->show();
     flush();
+    QImage frame(w.host.size(), QImage::Format_ARGB32_Premultiplied);
     const std::string id = w.services->game.locations.back()->data->id;
     for (auto _ : state) {
         w.services->economy.buy_point(id);
         flush();
         w.services->economy.sell_point(id);
         flush();
-        QPixmap frame = screen->grab();
-        benchmark::DoNotOptimize(frame.cacheKey());
+        paint(screen.get(), frame);
+        benchmark::DoNotOptimize(frame.constBits());
     }
     state.SetItemsProcessed(2 * state.iterations());
 }
 
-// Every heading and row removed and built again, laid out and the visible part painted.
+// Every heading and row removed and built again, laid out and the screen painted.
 void BM_MarketFullRebuild(benchmark::State& state) {
     World& w = world();
     auto screen = std::make_unique<PointsMarketScreen>(*w.ctx, &w.host);
     screen->resize(w.host.size());
     screen->show();
     flush();
+    QImage frame(w.host.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         screen->rebuild();
         flush();
-        QPixmap frame = screen->grab();
-        benchmark::DoNotOptimize(frame.cacheKey());
+        paint(screen.get(), frame);
+        benchmark::DoNotOptimize(frame.constBits());
     }
 }
 
 BENCHMARK(BM_MarketRefreshOnMachinesChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarketRefreshAfterPurchaseAndSale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarketFullRebuild)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, PointsMarketScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, BankScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, ResearchScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, ServicesScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, EmployeesScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, CompetitorsScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, PointsMarketScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, TasksScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, AchievementsScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, StatsScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, SettingsScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -151,5 +218,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_world.reset();
     return 0;
 }
