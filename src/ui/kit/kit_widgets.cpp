@@ -1,6 +1,7 @@
 #include "ui/kit/kit_widgets.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QEnterEvent>
@@ -302,6 +303,62 @@ void KitButton::leaveEvent(QEvent* e) {
     hovered_ = false;
     update();
     QAbstractButton::leaveEvent(e);
+}
+
+// --- KitLabel ---
+
+void KitLabel::check_measures() const {
+    const std::array<int, 4> shape{static_cast<int>(alignment()), margin(), indent(), frameWidth()};
+    if (valid_ && measured_wrap_ == wordWrap() && measured_shape_ == shape && measured_margins_ == contentsMargins() &&
+        measured_text_ == text())
+        return;
+    measured_text_ = text();
+    measured_wrap_ = wordWrap();
+    measured_shape_ = shape;
+    measured_margins_ = contentsMargins();
+    hint_ = min_hint_ = QSize();
+    heights_.clear();
+    valid_ = true;
+}
+
+QSize KitLabel::sizeHint() const {
+    // A picture or markup is left to the plain label.
+    if (textFormat() != Qt::PlainText || text().isEmpty()) return QLabel::sizeHint();
+    check_measures();
+    if (!hint_.isValid()) hint_ = QLabel::sizeHint();
+    return hint_;
+}
+
+QSize KitLabel::minimumSizeHint() const {
+    if (textFormat() != Qt::PlainText || text().isEmpty()) return QLabel::minimumSizeHint();
+    check_measures();
+    if (!min_hint_.isValid()) min_hint_ = QLabel::minimumSizeHint();
+    return min_hint_;
+}
+
+int KitLabel::heightForWidth(int w) const {
+    if (textFormat() != Qt::PlainText || text().isEmpty()) return QLabel::heightForWidth(w);
+    check_measures();
+    for (const Height& h : heights_)
+        if (h.width == w) return h.height;
+    const int h = QLabel::heightForWidth(w);
+    // A few widths are tried per pass; the oldest goes first.
+    if (heights_.size() >= 8) heights_.removeFirst();
+    heights_.append({w, h});
+    return h;
+}
+
+void KitLabel::changeEvent(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+        valid_ = false;
+        break;
+    default:
+        break;
+    }
+    QLabel::changeEvent(e);
 }
 
 // --- KitPanel ---

@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
+
 #include <QAbstractButton>
 #include <QColor>
+#include <QLabel>
 #include <QMargins>
 #include <QWidget>
 
@@ -74,6 +77,38 @@ private:
     double scale_ = 1.0;
     int min_height_ = 48;
     QVariantAnimation* scale_anim_ = nullptr;
+};
+
+// A text label that keeps its size hints and the heights it was asked for, until its text, font,
+// wrapping or margins change. A plain label measures its text anew for each question, and a layout
+// pass asks many; a colour emoji in the text is decoded from its bitmap at every measure.
+class KitLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int w) const override;
+
+protected:
+    void changeEvent(QEvent*) override;
+
+private:
+    // Drops the kept measures when what they depend on is no longer what they were taken for.
+    void check_measures() const;
+
+    struct Height {
+        int width;
+        int height;
+    };
+    mutable QString measured_text_;
+    mutable bool measured_wrap_ = false;
+    mutable std::array<int, 4> measured_shape_{};  // alignment, margin, indent, frame
+    mutable QMargins measured_margins_;
+    mutable bool valid_ = false;
+    mutable QSize hint_, min_hint_;
+    mutable QList<Height> heights_;
 };
 
 // A padded panel that paints its box behind its content.

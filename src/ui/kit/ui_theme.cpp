@@ -315,7 +315,7 @@ void UiTheme::_press_scale(KitButton* button) {
 // --- labels ---
 
 QLabel* UiTheme::mk_label(const QString& text, int font_size, std::optional<QColor> color) {
-    auto* l = new QLabel(text);
+    auto* l = new KitLabel(text);
     // Game texts (addresses, names from a save) are never markup.
     l->setTextFormat(Qt::PlainText);
     l->setFont(font(font_size));
