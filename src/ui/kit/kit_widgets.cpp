@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -321,18 +322,36 @@ void KitLabel::check_measures() const {
     valid_ = true;
 }
 
+bool KitLabel::one_plain_line() const {
+    return !wordWrap() && frameWidth() == 0 && margin() == 0 && indent() <= 0 && !buddy();
+}
+
 QSize KitLabel::sizeHint() const {
     // A picture or markup is left to the plain label.
     if (textFormat() != Qt::PlainText || text().isEmpty()) return QLabel::sizeHint();
     check_measures();
-    if (!hint_.isValid()) hint_ = QLabel::sizeHint();
+    if (!hint_.isValid()) {
+        if (one_plain_line()) {
+            // One unwrapped line is both hints, so it is measured once, the way the plain label
+            // measures it (which it does three times over).
+            const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+            const QMargins m = contentsMargins();
+            const QRect br = fontMetrics().boundingRect(0, 0, 2000 - m.left() - m.right(), 2000, flags, text());
+            hint_ = min_hint_ = (br.size() + QSize(m.left() + m.right(), m.top() + m.bottom())).expandedTo(minimumSize());
+        } else {
+            hint_ = QLabel::sizeHint();
+        }
+    }
     return hint_;
 }
 
 QSize KitLabel::minimumSizeHint() const {
     if (textFormat() != Qt::PlainText || text().isEmpty()) return QLabel::minimumSizeHint();
     check_measures();
-    if (!min_hint_.isValid()) min_hint_ = QLabel::minimumSizeHint();
+    if (!min_hint_.isValid()) {
+        if (one_plain_line()) return sizeHint();
+        min_hint_ = QLabel::minimumSizeHint();
+    }
     return min_hint_;
 }
 

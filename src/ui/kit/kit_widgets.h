@@ -97,6 +97,7 @@ protected:
 private:
     // Drops the kept measures when what they depend on is no longer what they were taken for.
     void check_measures() const;
+    bool one_plain_line() const;
 
     struct Height {
         int width;
