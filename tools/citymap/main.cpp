@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "city_painter.h"
-#include "city_plan.h"
+#include "ui/map/city_painter.h"
+#include "ui/map/city_plan.h"
 
 namespace {
 

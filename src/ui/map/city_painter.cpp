@@ -1,10 +1,12 @@
-#include "city_painter.h"
+#include "ui/map/city_painter.h"
 
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <set>
 #include <utility>
 
@@ -93,32 +95,44 @@ QColor roof(Style style, Rng& rng) {
 
 class Painter {
 public:
-    Painter(const CityPlan& plan, QImage& image) : plan_(plan), p_(&image), rng_(PICTURE_SEED) {
+    // `world_to_image` maps world units onto the image; every shape is drawn whatever part of the
+    // world the image shows, so the random sequence, and with it the picture, never depends on it.
+    Painter(const CityPlan& plan, QImage& image, const QTransform& world_to_image)
+        : plan_(plan), p_(&image), rng_(PICTURE_SEED) {
         p_.setRenderHint(QPainter::Antialiasing);
-        p_.scale(image.width() / W, image.height() / H);
+        p_.setTransform(world_to_image);
         const auto& positions = CityPositions::positions();
         for (const auto& pos : positions)
             point_nodes_.insert({static_cast<int>(std::lround(pos.x * LATTICE_COLS - 0.5)),
                                  static_cast<int>(std::lround(pos.y * LATTICE_ROWS - 0.5))});
     }
 
-    void paint() {
+    // False when cancelled: the image is then half painted.
+    bool paint(const std::function<bool()>& cancelled) {
         p_.fillRect(QRectF(0, 0, W, H), LAND);
-        paint_parks();
-        paint_grounds();
-        plan_grid_streets();
-        paint_blocks();
-        paint_centre_joins();
-        paint_old_town_houses();
-        paint_landmarks();
-        paint_grid_streets();
-        paint_old_town_streets();
-        paint_avenues();
-        paint_river();
-        paint_bridges();
-        paint_railway();
-        paint_airfield();
-        paint_tint();
+        // A whole-city picture takes over a second; a superseded close-up stops between layers.
+        const std::initializer_list<void (Painter::*)()> layers = {
+            &Painter::paint_parks,
+            &Painter::paint_grounds,
+            &Painter::plan_grid_streets,
+            &Painter::paint_blocks,
+            &Painter::paint_centre_joins,
+            &Painter::paint_old_town_houses,
+            &Painter::paint_landmarks,
+            &Painter::paint_grid_streets,
+            &Painter::paint_old_town_streets,
+            &Painter::paint_avenues,
+            &Painter::paint_river,
+            &Painter::paint_bridges,
+            &Painter::paint_railway,
+            &Painter::paint_airfield,
+            &Painter::paint_tint,
+        };
+        for (const auto layer : layers) {
+            if (cancelled && cancelled()) return false;
+            (this->*layer)();
+        }
+        return true;
     }
 
 private:
@@ -1018,8 +1032,21 @@ QImage paint_city(const CityPlan& plan, int width) {
     const int height = static_cast<int>(std::lround(width * H / W));
     QImage image(width, height, QImage::Format_RGB32);
     {
-        Painter painter(plan, image);
-        painter.paint();
+        Painter painter(plan, image, QTransform::fromScale(width / W, height / H));
+        painter.paint({});
+    }
+    return image;
+}
+
+QImage paint_city_region(const CityPlan& plan, QRectF world_rect, QSize out, const std::function<bool()>& cancelled) {
+    if (out.isEmpty() || world_rect.isEmpty()) return {};
+    QImage image(out, QImage::Format_RGB32);
+    image.fill(LAND);  // beyond the world's edge
+    {
+        QTransform t = QTransform::fromScale(out.width() / world_rect.width(), out.height() / world_rect.height());
+        t.translate(-world_rect.x(), -world_rect.y());
+        Painter painter(plan, image, t);
+        if (!painter.paint(cancelled)) return {};
     }
     return image;
 }

@@ -1,4 +1,4 @@
-#include "city_plan.h"
+#include "ui/map/city_plan.h"
 
 #include <algorithm>
 #include <cmath>
