@@ -27,22 +27,8 @@ Json read_json(const QString& file) {
 
 class SettingsTest : public testing::AppFixture {
 protected:
-    AppWindow& open(const QString& first = "settings") {
-        window_ = std::make_unique<AppWindow>(services());
-        Router& router = window_->router();
-        router.register_screen("settings",
-                               [](AppContext& c, QWidget* p) -> Screen* { return new SettingsScreen(c, p); });
-        router.register_screen("tasks", [](AppContext& c, QWidget* p) -> Screen* { return new TasksScreen(c, p); });
-        router.register_screen("stats", [](AppContext& c, QWidget* p) -> Screen* { return new StatsScreen(c, p); });
-        router.register_screen("achievements",
-                               [](AppContext& c, QWidget* p) -> Screen* { return new AchievementsScreen(c, p); });
-        window_->resize(720, 1280);
-        window_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        window_->start(first);
-        settle();
-        return *window_;
-    }
+    // Every screen is registered by the window itself.
+    AppWindow& open(const QString& first = "settings") { return open_window(first); }
 
     SettingsScreen* screen() { return current<SettingsScreen>(); }
     KitButton* button(const QString& text) { return find_button<KitButton>(screen(), text); }

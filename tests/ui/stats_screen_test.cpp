@@ -16,19 +16,8 @@ using testing::tap;
 
 class StatsTest : public testing::AppFixture {
 protected:
-    AppWindow& open(const QString& first) {
-        window_ = std::make_unique<AppWindow>(services());
-        Router& router = window_->router();
-        router.register_screen("stats", [](AppContext& c, QWidget* p) -> Screen* { return new StatsScreen(c, p); });
-        router.register_screen("settings",
-                               [](AppContext& c, QWidget* p) -> Screen* { return new SettingsScreen(c, p); });
-        window_->resize(720, 1280);
-        window_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        window_->start(first);
-        settle();
-        return *window_;
-    }
+    // Every screen is registered by the window itself.
+    AppWindow& open(const QString& first) { return open_window(first); }
 
     QStringList figures() {
         QStringList values;
