@@ -28,50 +28,44 @@ void GameState::grant_achievement(const std::string& id) {
     }
 }
 
+namespace {
+
+// The pool of task types, in draw order. A fixed target of 1 draws nothing; the description's
+// text is wrapped around the target where the type names one.
+struct TaskKind {
+    const char* type;
+    const char* title;
+    int target_min, target_max;  // equal when the target is fixed
+    int reward_min, reward_max;
+    int coins_min, coins_max;
+    const char* desc_before;
+    const char* desc_after;  // nullptr: the description is desc_before alone
+};
+
+constexpr TaskKind TASK_POOL[] = {
+    {"sell_cups", "Кофевар", 40, 120, 5000, 15000, 10, 30, "Продай ", " чашек"},
+    {"collect_income", "Инкассатор", 8000, 30000, 8000, 20000, 15, 35, "Собери ", " ₽ выручки"},
+    {"buy_point", "Экспансия", 1, 1, 15000, 30000, 20, 50, "Купи 1 точку", nullptr},
+    {"repair", "Сервис", 1, 1, 5000, 12000, 10, 25, "Почини 1 автомат", nullptr},
+};
+
+}  // namespace
+
 void GameState::generate_tasks() {
     // Targets and rewards depend only on the day; which three types are offered does not.
     Rng seeded(static_cast<std::uint64_t>(static_cast<std::int64_t>(day) * 999983 + 7));
     auto draw = [&seeded](int a, int b) { return static_cast<int>(seeded.randint(a, b)); };
 
     std::vector<DailyTask> pool;
-    {
+    for (const TaskKind& kind : TASK_POOL) {
         DailyTask task;
-        task.type = "sell_cups";
-        task.title = "Кофевар";
-        task.target = draw(40, 120);
-        task.reward = draw(5000, 15000);
-        task.coins = draw(10, 30);
-        task.desc = "Продай " + std::to_string(task.target) + " чашек";
-        pool.push_back(task);
-    }
-    {
-        DailyTask task;
-        task.type = "collect_income";
-        task.title = "Инкассатор";
-        task.target = draw(8000, 30000);
-        task.reward = draw(8000, 20000);
-        task.coins = draw(15, 35);
-        task.desc = "Собери " + std::to_string(task.target) + " ₽ выручки";
-        pool.push_back(task);
-    }
-    {
-        DailyTask task;
-        task.type = "buy_point";
-        task.title = "Экспансия";
-        task.target = 1;
-        task.reward = draw(15000, 30000);
-        task.coins = draw(20, 50);
-        task.desc = "Купи 1 точку";
-        pool.push_back(task);
-    }
-    {
-        DailyTask task;
-        task.type = "repair";
-        task.title = "Сервис";
-        task.target = 1;
-        task.reward = draw(5000, 12000);
-        task.coins = draw(10, 25);
-        task.desc = "Почини 1 автомат";
+        task.type = kind.type;
+        task.title = kind.title;
+        task.target = kind.target_min == kind.target_max ? kind.target_min : draw(kind.target_min, kind.target_max);
+        task.reward = draw(kind.reward_min, kind.reward_max);
+        task.coins = draw(kind.coins_min, kind.coins_max);
+        task.desc = kind.desc_after ? kind.desc_before + std::to_string(task.target) + kind.desc_after
+                                    : std::string(kind.desc_before);
         pool.push_back(task);
     }
 
