@@ -1,8 +1,11 @@
 // One whole repaint of the map area (picture, 100 points, labels where the zoom shows them) onto an
 // image of the map area's size, at the zooms the player meets most: fitted, the label zoom, the top.
+// At the top zoom the sharp close-up is ready first, as in a still frame; its own painting (done on a
+// worker thread, never in a frame) is measured on its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -10,6 +13,8 @@
 #include "services/data_dir.h"
 #include "services/services.h"
 #include "ui/kit/ui_theme.h"
+#include "ui/map/city_painter.h"
+#include "ui/map/city_refiner.h"
 #include "ui/map/city_visuals.h"
 #include "ui/map/map_view.h"
 
@@ -49,6 +54,9 @@ struct Fixture {
         MapCamera& cam = view->camera();
         cam.set_state(QPointF(start->data->map_pos.x * 4800.0, start->data->map_pos.y * 6324.0), zoom);
         cam.clamp();
+        // Let the close-up land (the refiner posts it to this thread).
+        const QDeadlineTimer deadline(30000);
+        while (view->refiner().busy() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
     void repaint(bool smooth) {
@@ -72,6 +80,7 @@ void run(benchmark::State& state, double zoom, bool smooth) {
         benchmark::DoNotOptimize(f.target.constBits());
     }
     state.counters["markers"] = static_cast<double>(f.view->overlay().markers().size());
+    state.counters["sharp"] = f.view->refiner().tile().is_null() ? 0 : 1;
 }
 
 void BM_RepaintFitted(benchmark::State& s) { run(s, 0, true); }
@@ -108,6 +117,19 @@ void BM_OverlayOnlyLabelZoom(benchmark::State& state) {
         f.view->overlay().paint(p);
     }
 }
+// One close-up as the top zoom asks for it: the view and a quarter of it beyond each edge.
+void BM_RegionRenderMaxZoom(benchmark::State& state) {
+    const citymap::CityPlan plan = citymap::make_plan();
+    const double zoom = MapCamera::MAX_ZOOM;
+    const QSize out(VIEW_W * 3 / 2, VIEW_H * 3 / 2);
+    const QRectF rect(2400 - out.width() / zoom / 2, 3162 - out.height() / zoom / 2, out.width() / zoom,
+                      out.height() / zoom);
+    for (auto _ : state) {
+        const QImage img = citymap::paint_city_region(plan, rect, out);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_RegionRenderMaxZoom)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PictureOnlyFitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlayOnlyFitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlayOnlyLabelZoom)->Unit(benchmark::kMillisecond);

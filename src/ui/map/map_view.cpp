@@ -1,5 +1,7 @@
 #include "ui/map/map_view.h"
 
+#include <cmath>
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +13,7 @@
 #include "services/services.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
+#include "ui/map/city_refiner.h"
 #include "ui/map/city_visuals.h"
 
 namespace bodro {
@@ -28,6 +31,8 @@ constexpr int BAR_LEFT = 10;
 constexpr int BAR_BOTTOM = 10;
 constexpr int BAR_TOP = 48;
 constexpr int BAR_PAD_X = 8;
+// A close-up reaches this fraction of the view beyond each edge, so small pans stay sharp.
+constexpr double REFINE_MARGIN = 0.25;
 
 }  // namespace
 
@@ -40,6 +45,8 @@ MapView::MapView(Services& services, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     build_buttons();
     build_scale_bar();
+    refiner_ = new CityRefiner(this);
+    connect(refiner_, &CityRefiner::ready, this, qOverload<>(&QWidget::update));
     camera_.on_changed = [this] { apply_camera(); };
     overlay_.on_redraw = [this] { update(); };
 }
@@ -119,6 +126,26 @@ int MapView::scale_bar_line_length() const { return scale_line_->width(); }
 void MapView::apply_camera() {
     update_scale_bar();
     overlay_.set_camera(camera_.position(), camera_.zoom(), camera_.view_size());
+    if (!camera_.gesture_active()) refine();
+}
+
+void MapView::set_visuals(std::shared_ptr<const CityVisuals> visuals) {
+    visuals_ = std::move(visuals);
+    refiner_->clear();
+    refine();
+    update();
+}
+
+void MapView::refine() {
+    if (!visuals_ || visuals_->is_empty()) return;
+    const double picture_px_per_unit = visuals_->level(0).width() / MapCamera::WORLD_W;
+    const double zoom = camera_.zoom();
+    if (zoom <= picture_px_per_unit * REFINE_MAGNIFICATION) {
+        if (!refiner_->tile().is_null() || refiner_->busy()) refiner_->clear();
+        return;
+    }
+    const QRectF seen(camera_.screen_to_world(QPointF(0, 0)), camera_.view_size() / zoom);
+    refiner_->ensure(seen, zoom, REFINE_MARGIN);
 }
 
 void MapView::refresh() { overlay_.refresh(); }
@@ -126,6 +153,12 @@ void MapView::refresh() { overlay_.refresh(); }
 void MapView::paint_map(QPainter& painter, bool smooth) {
     const QRectF view(QPointF(0, 0), camera_.view_size());
     if (visuals_) visuals_->draw(painter, camera_.world_origin_on_screen(), camera_.zoom(), view, smooth);
+    const CityRefiner::Tile& tile = refiner_->tile();
+    if (!tile.is_null() && std::abs(tile.zoom - camera_.zoom()) <= 1e-9 * tile.zoom) {
+        // Same zoom: one image pixel per screen pixel, a plain copy at the tile's place.
+        const QPointF at = camera_.world_to_screen(tile.world_rect.topLeft());
+        painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), tile.image);
+    }
     overlay_.paint(painter);
 }
 
@@ -143,8 +176,10 @@ void MapView::resizeEvent(QResizeEvent* e) {
 }
 
 void MapView::gesture_ended() {
+    if (camera_.gesture_active()) return;
     // The last frames of a drag were drawn the fast way: settle on a smooth one.
-    if (last_paint_fast_ && !camera_.gesture_active()) update();
+    if (last_paint_fast_) update();
+    refine();
 }
 
 bool MapView::event(QEvent* e) {

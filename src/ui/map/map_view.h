@@ -16,6 +16,7 @@ class Services;
 class KitButton;
 class KitPanel;
 class CityVisuals;
+class CityRefiner;
 
 // The map area of the city map: the city picture and the points drawn in one paint, the zoom
 // buttons "＋" "－" "⌂" and the scale bar as children, and the pointer input that moves the camera.
@@ -31,6 +32,10 @@ class CityVisuals;
 // Redraws happen only on camera changes and refresh(), never on a timer. While a finger or the
 // mouse button is down the picture is drawn without smoothing; one smooth redraw follows the end
 // of the gesture.
+//
+// Close up, past the picture's own resolution, the view asks a CityRefiner for a sharp painting of
+// what it shows (not while a gesture runs) and draws it over the soft picture once it is ready for
+// the current zoom; small pans keep using it where it reaches.
 class MapView : public QWidget {
     Q_OBJECT
 
@@ -50,6 +55,13 @@ public:
     // One whole repaint of the map area (picture, then points) into any painter, at this widget's
     // size; paintEvent uses it, and so do the benchmark and the screenshots.
     void paint_map(QPainter& painter, bool smooth = true);
+
+    // The city picture (CityVisuals::shared() unless set); an empty one shows nothing and is never
+    // refined.
+    void set_visuals(std::shared_ptr<const CityVisuals> visuals);
+    const CityRefiner& refiner() const { return *refiner_; }
+    // Screen px per picture px beyond which the view asks for a sharp close-up.
+    static constexpr double REFINE_MAGNIFICATION = 1.2;
 
     KitButton* zoom_in_button() const { return zoom_in_; }
     KitButton* zoom_out_button() const { return zoom_out_; }
@@ -77,12 +89,14 @@ private:
     void apply_camera();
     void update_scale_bar();
     void gesture_ended();
+    void refine();
     bool ignore_mouse(const QMouseEvent* e) const;
 
     Services& services_;
     MapCamera camera_;
     PointsOverlay overlay_;
     std::shared_ptr<const CityVisuals> visuals_;
+    CityRefiner* refiner_ = nullptr;  // child
     KitButton* zoom_in_ = nullptr;
     KitButton* zoom_out_ = nullptr;
     KitButton* home_ = nullptr;

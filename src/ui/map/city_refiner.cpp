@@ -1,0 +1,85 @@
+#include "ui/map/city_refiner.h"
+
+#include <cmath>
+
+#include "core/city.h"
+#include "ui/map/city_painter.h"
+#include "ui/map/city_plan.h"
+
+namespace bodro {
+
+namespace {
+
+const citymap::CityPlan& plan() {
+    // Built on the worker thread the first time it is needed; the plan never changes.
+    static const citymap::CityPlan p = citymap::make_plan();
+    return p;
+}
+
+}  // namespace
+
+CityRefiner::CityRefiner(QObject* parent) : QObject(parent) {
+    // One painter at a time: a queued job that was superseded meanwhile only checks its number.
+    pool_.setMaxThreadCount(1);
+}
+
+CityRefiner::~CityRefiner() {
+    ++*generation_;
+    pool_.waitForDone();
+}
+
+bool CityRefiner::matches(const Tile& t, const QRectF& seen, double zoom) {
+    if (t.zoom <= 0.0 || std::abs(t.zoom - zoom) > 1e-9 * zoom) return false;
+    // The tile's pixel grid may stop a hair short of the rectangle asked for.
+    const double slack = 1.0 / zoom;
+    return t.world_rect.adjusted(-slack, -slack, slack, slack).contains(seen);
+}
+
+void CityRefiner::ensure(const QRectF& seen, double zoom, double margin) {
+    if (zoom <= 0.0 || seen.isEmpty()) return;
+    if (covers(seen, zoom) || (busy_ && matches(pending_, seen, zoom))) return;
+
+    const QRectF world(0, 0, CityConfig::WORLD_WIDTH, CityConfig::WORLD_HEIGHT);
+    const double mx = seen.width() * margin;
+    const double my = seen.height() * margin;
+    QRectF rect = seen.adjusted(-mx, -my, mx, my).intersected(world);
+    if (rect.isEmpty()) return;
+    // Whole image pixels, so the tile is drawn one to one.
+    const QSize out(static_cast<int>(std::ceil(rect.width() * zoom)), static_cast<int>(std::ceil(rect.height() * zoom)));
+    rect.setSize(QSizeF(out.width() / zoom, out.height() / zoom));
+
+    pending_ = Tile{QImage(), rect, zoom};
+    busy_ = true;
+    const quint64 generation = ++*generation_;
+    auto current = generation_;
+    pool_.start([this, current, generation, rect, out, zoom] {
+        const auto stale = [&] { return current->load() != generation; };
+        if (stale()) return;
+        QImage image = citymap::paint_city_region(plan(), rect, out, stale);
+        if (image.isNull() || stale()) return;
+        // The destructor waits for this job, so `this` is alive; the queued call is dropped if the
+        // refiner is gone by the time the GUI thread gets to it.
+        QMetaObject::invokeMethod(
+            this, [this, generation, tile = Tile{std::move(image), rect, zoom}]() mutable {
+                finished(generation, std::move(tile));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CityRefiner::finished(quint64 generation, Tile tile) {
+    if (generation != generation_->load()) return;  // superseded while on its way
+    tile_ = std::move(tile);
+    pending_ = Tile{};
+    busy_ = false;
+    emit ready();
+}
+
+void CityRefiner::clear() {
+    ++*generation_;
+    tile_ = Tile{};
+    pending_ = Tile{};
+    busy_ = false;
+}
+
+}  // namespace bodro

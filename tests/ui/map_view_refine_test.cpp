@@ -1,0 +1,157 @@
+// Close-ups of the city picture: past the picture's resolution the view paints what it shows afresh,
+// sharp, on a worker thread, and draws it once ready; without a picture nothing is drawn or painted.
+#include <cmath>
+#include <memory>
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "services/data_dir.h"
+#include "services/services.h"
+#include "ui/kit/ui_theme.h"
+#include "ui/map/city_painter.h"
+#include "ui/map/city_refiner.h"
+#include "ui/map/city_visuals.h"
+#include "ui/map/map_view.h"
+
+namespace bodro {
+namespace {
+
+constexpr int VIEW_W = 360;
+constexpr int VIEW_H = 500;
+
+class MapRefineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        set_data_dir(dir_.path());
+        UiTheme::set_content_scale(1.0);
+        services_ = std::make_unique<Services>();
+        services_->game.new_game();
+        view_ = std::make_unique<MapView>(*services_);
+        view_->resize(VIEW_W, VIEW_H);
+        view_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+    }
+
+    // The map area (picture and points) as the player sees it.
+    QImage frame() {
+        QImage img(VIEW_W, VIEW_H, QImage::Format_RGB32);
+        img.fill(Qt::magenta);
+        QPainter p(&img);
+        view_->paint_map(p);
+        return img;
+    }
+
+    // Hard steps between neighbouring pixels. A stretched picture spreads each edge over several
+    // pixels of small steps, so it has far fewer of them than a sharp one of the same scene.
+    static int hard_edges(const QImage& img) {
+        constexpr int STEP = 16;  // grey levels
+        int n = 0;
+        for (int y = 0; y + 1 < img.height(); ++y)
+            for (int x = 0; x + 1 < img.width(); ++x) {
+                const int a = qGray(img.pixel(x, y));
+                n += std::abs(a - qGray(img.pixel(x + 1, y))) >= STEP;
+                n += std::abs(a - qGray(img.pixel(x, y + 1))) >= STEP;
+            }
+        return n;
+    }
+
+    void centre_at(double zoom) {
+        view_->camera().set_state(QPointF(2400, 3162), zoom);
+        view_->camera().clamp();
+    }
+
+    bool refined() const {
+        const CityRefiner& r = view_->refiner();
+        return !r.busy() && !r.tile().is_null() && r.covers(seen(), view_->zoom());
+    }
+    QRectF seen() const {
+        return QRectF(view_->screen_to_world(QPointF(0, 0)), QSizeF(VIEW_W, VIEW_H) / view_->zoom());
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<MapView> view_;
+};
+
+TEST_F(MapRefineTest, TopZoomGetsASharpCloseUpOfTheSamePicture) {
+    if (CityVisuals::shared()->is_empty()) GTEST_SKIP() << "assets/city_map.png not found";
+    centre_at(3.0);
+    const QImage soft = frame();  // the job has only just started
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refined(); }, 30000));
+
+    // The close-up is the painter's own picture of that rectangle at that size...
+    const CityRefiner::Tile& tile = view_->refiner().tile();
+    EXPECT_DOUBLE_EQ(tile.zoom, 3.0);
+    EXPECT_NEAR(tile.image.width() / tile.world_rect.width(), 3.0, 1e-9);
+    EXPECT_TRUE(tile.world_rect.contains(seen().adjusted(1, 1, -1, -1)));
+    const QImage direct =
+        citymap::paint_city_region(citymap::make_plan(), tile.world_rect, tile.image.size());
+    EXPECT_TRUE(tile.image == direct);
+
+    // ...and the frame shows it: many more and harder edges than the stretched picture had.
+    const QImage sharp = frame();
+    EXPECT_GT(hard_edges(sharp), 1.5 * hard_edges(soft)) << hard_edges(sharp) << " vs " << hard_edges(soft);
+    if (const QString out = qEnvironmentVariable("BODRO_MAP_SHOTS"); !out.isEmpty()) {
+        soft.save(out + QStringLiteral("/map_zoom3_soft.png"));
+        sharp.save(out + QStringLiteral("/map_zoom3_sharp.png"));
+    }
+
+    // A small pan stays inside the tile: no new job, the tile is drawn where it belongs.
+    view_->camera().pan_by(QPointF(30, -20));
+    EXPECT_FALSE(view_->refiner().busy());
+    EXPECT_TRUE(refined());
+}
+
+TEST_F(MapRefineTest, OnlyMagnifiedViewsAreRefinedAndZoomingOutDropsTheCloseUp) {
+    if (CityVisuals::shared()->is_empty()) GTEST_SKIP() << "assets/city_map.png not found";
+    // The picture has 0.625 px per world unit; refinement starts beyond 1.2 screen px per picture px.
+    struct Case {
+        double zoom;
+        bool refines;
+    };
+    for (const Case c : {Case{0.5, false}, Case{0.74, false}, Case{0.8, true}, Case{3.0, true}}) {
+        centre_at(c.zoom);
+        EXPECT_EQ(view_->refiner().busy() || !view_->refiner().tile().is_null(), c.refines) << c.zoom;
+    }
+    // A superseded job never lands: the tile that arrives is for the last zoom asked.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refined(); }, 30000));
+    EXPECT_DOUBLE_EQ(view_->refiner().tile().zoom, 3.0);
+
+    centre_at(0.5);
+    EXPECT_TRUE(view_->refiner().tile().is_null());
+    EXPECT_FALSE(view_->refiner().busy());
+}
+
+TEST_F(MapRefineTest, NoPictureMeansNothingUnderThePointsAndNoRefinement) {
+    view_->set_visuals(std::make_shared<const CityVisuals>());
+    centre_at(3.0);
+    EXPECT_FALSE(view_->refiner().busy());
+    EXPECT_TRUE(view_->refiner().tile().is_null());
+
+    QImage points_only(VIEW_W, VIEW_H, QImage::Format_RGB32);
+    points_only.fill(Qt::magenta);
+    {
+        QPainter p(&points_only);
+        view_->overlay().paint(p);
+    }
+    EXPECT_TRUE(frame() == points_only);
+}
+
+TEST(CityPainterRegion, WholeWorldRegionIsTheWholePictureAndEmptySizesGiveNothing) {
+    const citymap::CityPlan plan = citymap::make_plan();
+    const QImage whole = citymap::paint_city(plan, 300);
+    const QImage region = citymap::paint_city_region(plan, QRectF(0, 0, 4800, 6324), whole.size());
+    EXPECT_TRUE(whole == region);
+    EXPECT_TRUE(citymap::paint_city_region(plan, QRectF(0, 0, 100, 100), QSize(0, 10)).isNull());
+    EXPECT_TRUE(citymap::paint_city_region(plan, QRectF(), QSize(10, 10)).isNull());
+    // Cancelled before the first layer: no half-painted image comes back.
+    EXPECT_TRUE(citymap::paint_city_region(plan, QRectF(0, 0, 100, 100), QSize(10, 10), [] { return true; }).isNull());
+}
+
+}  // namespace
+}  // namespace bodro
