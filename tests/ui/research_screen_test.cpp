@@ -127,7 +127,9 @@ TEST_F(ResearchScreenTest, HeaderGuideAndNodeStatesAsBuilt) {
     EXPECT_EQ(locked->box().border_w, 1.0);
     KitPanel* available = s->view()->node_box("latte");
     EXPECT_EQ(available->box().border_c, UiTheme::COL_ACCENT);
-    EXPECT_EQ(available->findChild<QLabel*>("NodeTitle")->text(), "☕ Латте");
+    EXPECT_EQ(available->findChild<QLabel*>("NodeIcon")->property("icon").toString() + " " +
+                  available->findChild<QLabel*>("NodeTitle")->text(),
+              "☕ Латте");
 
     // Boxes sit where the layout puts them: the first box partly beyond the view's top-left.
     const QPoint latte = available->mapTo(s->view(), QPoint(0, 0));

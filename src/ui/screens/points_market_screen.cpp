@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/catalog.h"
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/emoji_icon.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -29,30 +26,6 @@ double whole(double value) { return std::round(value) + 0.0; }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-// A colour emoji is measured by decoding its bitmap on every text layout, and the list's hundred
-// rows are laid out several times per rebuild; so each point icon is drawn once into a shared
-// pixmap and shown beside the title, which keeps the layout passes to plain text.
-const QPixmap& icon_pixmap(const QString& icon, const QFont& font) {
-    static QHash<QString, QPixmap> cache;
-    const qreal dpr = qApp->devicePixelRatio();
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(icon).arg(font.pixelSize()).arg(dpr).arg(UiTheme::COL_TEXT.name());
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        const QFontMetrics fm(font);
-        const QSize size(std::max(1, fm.horizontalAdvance(icon)), fm.height());
-        QPixmap pm(size * dpr);
-        pm.setDevicePixelRatio(dpr);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setFont(font);
-        p.setPen(UiTheme::COL_TEXT);
-        p.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, icon);
-        p.end();
-        it = cache.insert(key, pm);
-    }
-    return *it;
-}
-
 // Puts the icon in front of the row's title, one space apart, as "%s %s" would read.
 void add_title_icon(ListRow& row, const QString& icon) {
     const int at = row.text->indexOf(row.title);
@@ -60,11 +33,10 @@ void add_title_icon(ListRow& row, const QString& icon) {
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(QFontMetrics(row.title->font()).horizontalAdvance(QLatin1Char(' ')));
-    auto* label = new QLabel;
+    // The list's hundred rows are laid out several times per rebuild: the icon goes in its own
+    // label so that the title measures as plain text.
+    QLabel* label = emoji_icon_label(icon, row.title->font(), UiTheme::COL_TEXT);
     label->setObjectName(QStringLiteral("RowIcon"));
-    label->setProperty("icon", icon);
-    label->setPixmap(icon_pixmap(icon, row.title->font()));
-    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     line->addWidget(label, 0, Qt::AlignTop);
     line->addWidget(row.title, 1);
     row.text->insertLayout(std::max(0, at), line);

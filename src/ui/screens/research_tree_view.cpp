@@ -5,14 +5,18 @@
 #include <set>
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
+#include <QTextLayout>
 #include <QTouchEvent>
 #include <QVBoxLayout>
 
 #include "core/money.h"
+#include "ui/kit/emoji_icon.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 
@@ -44,6 +48,67 @@ NodeLook look_for(int state) {
         default:
             return {rgb(0.2, 0.18, 0.16), rgb(0.3, 0.28, 0.25), UiTheme::COL_TEXT_DIM, 1};
     }
+}
+
+// Where a title breaks when it follows an icon on its first line, as a wrapped "icon title" would:
+// the words that fit beside the icon (none when the first word is too wide) and the rest.
+std::pair<QString, QString> split_after_icon(const QString& title, const QFont& font, int beside_icon) {
+    QTextLayout text(title, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    text.setTextOption(option);
+    text.beginLayout();
+    QTextLine first = text.createLine();
+    int cut = 0;
+    if (first.isValid()) {
+        first.setLineWidth(beside_icon);
+        if (first.naturalTextWidth() <= beside_icon) cut = first.textStart() + first.textLength();
+    }
+    text.endLayout();
+    return {title.left(cut).trimmed(), title.mid(cut).trimmed()};
+}
+
+QLabel* title_label(const QString& text, const char* name) {
+    QLabel* label = UiTheme::mk_label(text, 15, NODE_TITLE);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// The icon is a shared picture in its own label, so the title labels hold plain text: a colour
+// emoji inside a wrapped label is decoded again on each of the several measures of its first layout.
+// The icon heads the first line, centred with the words that fit beside it; the rest wraps below.
+QVBoxLayout* title_lines(const VMResearch& node, int width) {
+    const QString icon = QString::fromStdString(node.data->icon);
+    const QString title = QString::fromStdString(node.data->title);
+    const QFont font = UiTheme::font(15);
+    QLabel* icon_label = emoji_icon_label(icon, font, NODE_TITLE);
+    icon_label->setObjectName(QStringLiteral("NodeIcon"));
+    const int gap = QFontMetrics(font).horizontalAdvance(QLatin1Char(' '));
+    const auto [beside, below] = split_after_icon(title, font, width - icon_label->sizeHint().width() - gap);
+
+    auto* lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    auto* first = new QHBoxLayout;
+    first->setContentsMargins(0, 0, 0, 0);
+    first->setSpacing(gap);
+    first->addStretch(1);
+    first->addWidget(icon_label, 0, Qt::AlignVCenter);
+    lines->addLayout(first);
+    QLabel* rest = nullptr;
+    if (beside.isEmpty()) {
+        rest = title_label(below, "NodeTitle");
+    } else {
+        first->addWidget(title_label(beside, "NodeTitle"), 0, Qt::AlignVCenter);
+        if (!below.isEmpty()) rest = title_label(below, "NodeTitleMore");
+    }
+    first->addStretch(1);
+    if (rest) {
+        rest->setWordWrap(true);
+        lines->addWidget(rest);
+    }
+    return lines;
 }
 
 QString prerequisite_list(const VMResearch& node) {
@@ -195,20 +260,15 @@ KitPanel* ResearchTreeView::make_box(const VMResearch& node) const {
     panel->setFixedSize(UiTheme::px(NODE_W), UiTheme::px(NODE_H));
     panel->body()->setSpacing(UiTheme::px(4));
 
-    QLabel* title = UiTheme::mk_label(
-        QString::fromStdString(node.data->icon) + QLatin1Char(' ') + QString::fromStdString(node.data->title), 15,
-        NODE_TITLE);
-    title->setObjectName(QStringLiteral("NodeTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
     QLabel* status = UiTheme::mk_label(status_text(node), 13, look.status);
     status->setObjectName(QStringLiteral("NodeStatus"));
     status->setAlignment(Qt::AlignCenter);
     status->setWordWrap(true);
     status->setMinimumWidth(std::min(UiTheme::px(170), UiTheme::px(NODE_W - 16)));
 
+    const QMargins m = panel->body()->contentsMargins();
     panel->body()->addStretch(1);
-    panel->body()->addWidget(title);
+    panel->body()->addLayout(title_lines(node, UiTheme::px(NODE_W) - m.left() - m.right()));
     panel->body()->addWidget(status);
     panel->body()->addStretch(1);
     return panel;
