@@ -361,3 +361,55 @@ TEST_F(KitWidgets, ScreenFrameHeaderBackAndRowsThatRemoveThemselves) {
 
 }  // namespace
 }  // namespace bodro
+
+namespace bodro {
+namespace {
+
+// A bar of equal-width buttons under a stretching area, the way a screen's bottom bar is built.
+TEST_F(KitWidgets, ButtonInARowGrowsToItsWrappedTextAndBackWhenItFits) {
+    UiTheme::set_content_scale(0.9);
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    KitPanel* bar = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout;
+    KitButton* long_one = nullptr;
+    KitButton* short_one = nullptr;
+    for (const char* t : {"🏪 Точки", "👥 Персонал", "🏢 Конкуренты"}) {
+        KitButton* b = UiTheme::mk_button(QString::fromUtf8(t), 52, 13);
+        QSizePolicy sp = b->sizePolicy();
+        sp.setHorizontalPolicy(QSizePolicy::Ignored);
+        b->setSizePolicy(sp);
+        row->addWidget(b, 1);
+        if (!short_one) short_one = b;
+        long_one = b;
+    }
+    bar->body()->addLayout(row);
+    column->addWidget(bar);
+    host.show();
+    const int designed = UiTheme::px(52);
+
+    struct Case {
+        int window_width;
+        bool wraps;
+    };
+    // Narrow first, then wide again: the extra height must also go when the text fits once more.
+    for (const Case& c : {Case{1000, false}, Case{300, true}, Case{1000, false}}) {
+        host.resize(c.window_width, 500);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        SCOPED_TRACE(c.window_width);
+        const int needed = long_one->heightForWidth(long_one->width());
+        ASSERT_EQ(needed > designed, c.wraps) << "the case does not test what it says";
+        EXPECT_GE(long_one->height(), needed) << "the wrapped text is cut off";
+        EXPECT_EQ(long_one->height(), std::max(designed, needed));
+        EXPECT_EQ(short_one->height(), designed) << "a text that fits keeps the designed height";
+        EXPECT_GE(bar->height(), long_one->height());
+        EXPECT_GE(long_one->geometry().top(), 0);
+        EXPECT_LE(long_one->geometry().bottom(), bar->height());
+    }
+}
+
+}  // namespace
+}  // namespace bodro

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -230,6 +231,10 @@ QSize KitButton::sizeHint() const {
     check_measures();
     const QMargins m = kit::content_margins(look_.normal);
     QSize s(text_size_.width() + m.left() + m.right(), std::max(UiTheme::px(min_height_), text_size_.height() + m.top() + m.bottom()));
+    // Under its fixed vertical policy a layout never makes the button taller than this hint,
+    // whatever its height for its width; so once the button has a width that wraps its text, the
+    // hint asks for the wrapped height.
+    if (laid_width_ > 0 && hasHeightForWidth()) s.setHeight(std::max(s.height(), heightForWidth(laid_width_)));
     if (layout()) s = s.expandedTo(layout()->sizeHint());
     return s.expandedTo(minimumSize());
 }
@@ -261,6 +266,16 @@ int KitButton::heightForWidth(int w) const {
 void KitButton::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange) text_size_ = QSize(-1, -1);
     QAbstractButton::changeEvent(e);
+}
+
+void KitButton::resizeEvent(QResizeEvent* e) {
+    QAbstractButton::resizeEvent(e);
+    if (e->size().width() == laid_width_) return;
+    const int before = sizeHint().height();
+    laid_width_ = e->size().width();
+    // A new width may wrap the text onto more or fewer lines: the layout is asked again, and the
+    // width it gives does not depend on the height, so the second pass settles it.
+    if (sizeHint().height() != before) updateGeometry();
 }
 
 void KitButton::paintEvent(QPaintEvent*) {

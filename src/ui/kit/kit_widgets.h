@@ -58,6 +58,7 @@ protected:
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void changeEvent(QEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void animate_scale_to(double target);
@@ -70,6 +71,7 @@ private:
     mutable int longest_word_ = -1;
     mutable int wrap_width_ = -1;
     mutable int wrap_height_ = 0;
+    int laid_width_ = -1;  // the width the button was last given, once it has been given one
 
     ButtonLook look_;
     bool hovered_ = false;
