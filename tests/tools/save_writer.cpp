@@ -1,6 +1,8 @@
 // Test helper: builds a large game in the given data directory and saves it over and over until
 // it is killed. It prints "saving N" before and "saved N" after each save, so the test can kill
-// it in the middle of a write and then check that save.json still loads.
+// it in the middle of a write and then check that save.json still loads. Save N holds N coins and
+// alternates between two days (odd saves day 1001, even 2002), so the test can tell the old game
+// from the new one.
 //
 // With a second argument, a file size limit in bytes, the first write that reaches the limit
 // kills the process (SIGXFSZ) at exactly that byte: a crash at a chosen point of the write.
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
 
     for (long long n = 1;; ++n) {
         game.coins = static_cast<int>(n % 1000000);
+        game.day = n % 2 == 1 ? 1001 : 2002;
         std::printf("saving %lld\n", n);
         std::fflush(stdout);
         services.save.save_game();

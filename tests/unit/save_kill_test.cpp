@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -53,35 +54,67 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // The save on disk loads and holds the whole large game.
-    void expect_whole_save(const std::string& context) {
+    // The save on disk loads and holds the whole large game; returns the number of the save it is
+    // (the writer stores it in the coins), or 0 when it does not load.
+    long long expect_whole_save(const std::string& context) {
         Services services;
-        ASSERT_TRUE(services.save.load_game()) << context;
+        if (!services.save.load_game()) {
+            ADD_FAILURE() << context << ": the save does not load";
+            return 0;
+        }
         EXPECT_EQ(services.game.machines.size(), WRITER_MACHINES) << context;
         EXPECT_EQ(services.game.employees.size(), WRITER_STAFF) << context;
         EXPECT_FALSE(QFileInfo::exists(dir_.filePath("save.json.broken"))) << context;
+        const long long number = services.game.coins;
+        EXPECT_EQ(services.game.day, writer_day(number)) << context << ": parts of two games";
+        return number;
     }
+
+    static int writer_day(long long save_number) { return save_number % 2 == 1 ? 1001 : 2002; }
+
+    // Number of the save a line "saving N" / "saved N" is about.
+    static long long save_number(const QByteArray& line) { return line.mid(line.indexOf(' ') + 1).toLongLong(); }
 
     QTemporaryDir dir_;
 };
 
-TEST_F(SaveKill, KilledAtRandomMomentsTheSaveStillLoads) {
+TEST_F(SaveKill, KilledAtRandomMomentsTheOldOrTheNewGameRemains) {
     Rng rng(20240611);
     int inside_save = 0;
-    for (int kill = 0; kill < 40; ++kill) {
+    long long on_disk = 0;  // the save the previous kill left
+    for (int kill = 0; kill < 240; ++kill) {
         QProcess child;
         start(child);
         // The first run finishes one save before it dies, so that there is a file to check.
         QByteArray output;
         const int saves = static_cast<int>(rng.randint(kill == 0 ? 2 : 1, 4));
         const bool running = wait_for_saves(child, saves, output);
+        // A save takes a few milliseconds: spin a random part of one so the kill lands anywhere in
+        // it (serializing, writing the temporary file, renaming), not only at its start.
+        const qint64 spin_ns = rng.randint(0, 5000) * 1000LL;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.nsecsElapsed() < spin_ns) {
+        }
         child.kill();  // SIGKILL: no handler, no flush, no clean-up
         child.waitForFinished(10000);
         output += child.readAllStandardOutput();
         ASSERT_TRUE(running) << "the writer stopped by itself: " << child.readAllStandardError().toStdString();
 
-        if (last_line(output).startsWith("saving ")) ++inside_save;
-        expect_whole_save("kill " + std::to_string(kill) + " after " + last_line(output).toStdString());
+        const QByteArray line = last_line(output);
+        const long long n = save_number(line);
+        const std::string context = "kill " + std::to_string(kill) + " after " + line.toStdString();
+        const long long loaded = expect_whole_save(context);
+        if (line.startsWith("saving ")) {
+            ++inside_save;
+            // Killed inside save n: the one before it (this run's, or the previous run's file) or n.
+            const long long old = n == 1 ? on_disk : n - 1;
+            EXPECT_TRUE(loaded == old || loaded == n) << context << ": holds save " << loaded;
+        } else {
+            EXPECT_EQ(loaded, n) << context;
+        }
+        if (HasFailure()) return;
+        on_disk = loaded;
     }
     RecordProperty("kills_inside_save_game", inside_save);
 }
