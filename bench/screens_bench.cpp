@@ -1,4 +1,4 @@
-// Every management screen: building one and painting its first frame at 720×1280, in a game with
+// The main menu, the map and every management screen: building one and painting its first frame at 720×1280, in a game with
 // some history; and the points market's update of its 100 rows that every machines_changed (each
 // day end) asks for. A screen must be built and painted within one frame (16 ms).
 #include <memory>
@@ -18,10 +18,12 @@
 #include "ui/app/router.h"
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
+#include "ui/map/city_map_screen.h"
 #include "ui/screens/achievements_screen.h"
 #include "ui/screens/bank_screen.h"
 #include "ui/screens/competitors_screen.h"
 #include "ui/screens/employees_screen.h"
+#include "ui/screens/main_menu.h"
 #include "ui/screens/points_market_screen.h"
 #include "ui/screens/research_screen.h"
 #include "ui/screens/services_screen.h"
@@ -73,7 +75,7 @@ struct World {
         game.loan = 50000.0;
         game.pause_ticks(true);
         // Every hint seen, so each build measures the screen alone.
-        for (const char* id : {"employees", "competitors", "points", "bank", "research", "services", "tasks"})
+        for (const char* id : {"menu", "map", "employees", "competitors", "points", "bank", "research", "services", "tasks"})
             game.hints_seen.insert(id);
 
         host.resize(720, 1280);
@@ -198,6 +200,8 @@ void BM_MarketFullRebuild(benchmark::State& state) {
 BENCHMARK(BM_MarketRefreshOnMachinesChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarketRefreshAfterPurchaseAndSale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarketFullRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, MainMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, CityMapScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, BankScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, ResearchScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, ServicesScreen)->Unit(benchmark::kMillisecond);

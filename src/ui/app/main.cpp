@@ -2,6 +2,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "capture/capture_run.h"
 #include "services/platform.h"
@@ -9,10 +10,37 @@
 #include "ui/app/app_window.h"
 #include "ui/app/qt_audio_voice.h"
 
+namespace {
+
+// For start-up and memory measurements: quits once the first frame is painted. The quit is
+// queued, so the frame is finished and flushed before the loop ends.
+class QuitAfterFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !armed_) {
+            armed_ = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool armed_ = false;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     bool capture = false;
-    for (int i = 1; i < argc; ++i)
+    bool quit_after_first_frame = false;
+    const char* first_screen = "main_menu";
+    constexpr const char FIRST_SCREEN[] = "--first-screen=";
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--capture") == 0) capture = true;
+        else if (std::strcmp(argv[i], "--quit-after-first-frame") == 0) quit_after_first_frame = true;
+        else if (std::strncmp(argv[i], FIRST_SCREEN, sizeof FIRST_SCREEN - 1) == 0)
+            first_screen = argv[i] + sizeof FIRST_SCREEN - 1;
+    }
 
     // The screenshot run needs no display: without one it draws offscreen.
     if (capture && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -39,7 +67,9 @@ int main(int argc, char** argv) {
         return app.exec();
     }
 
+    QuitAfterFirstPaint quitter;
+    if (quit_after_first_frame) app.installEventFilter(&quitter);
     window.show();
-    window.start("main_menu");
+    window.start(QString::fromUtf8(first_screen));
     return app.exec();
 }
