@@ -51,6 +51,6 @@ for target in save meta; do
   fi
   echo "== fuzz_$target: fuzzing for ${seconds}s"
   # The first corpus directory receives the new inputs; the seeds are only read.
-  "$exe" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -detect_leaks=1 -print_final_stats=1 \
+  "$exe" -max_total_time="$seconds" -dict="$root/tests/fuzz/$target.dict" -timeout=5 -rss_limit_mb=2048 -detect_leaks=1 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/fuzz_$target-" "$work" "$seeds/$target"
 done
