@@ -131,6 +131,8 @@ bool GameState::spend_money(double amount) {
 }
 
 void GameState::add_coins(int amount) {
+    // Coins are only ever earned; a negative grant would leave a balance the save cannot hold.
+    if (amount <= 0) return;
     coins += amount;
     emit coins_changed(coins);
 }
