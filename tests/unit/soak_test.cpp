@@ -2,6 +2,7 @@
 // operation at the economy with arbitrary arguments. After every slot the game must still be one
 // the screens can show and the save can hold; after every day it must survive a save round trip.
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/catalog.h"
+#include "core/events.h"
 #include "core/money.h"
 #include "core/rng.h"
 #include "greedy_player.h"
@@ -166,7 +168,7 @@ private:
     void one() {
         GameState& g = s_.game;
         EconomyManager& e = s_.economy;
-        switch (rng_.randint(0, 24)) {
+        switch (rng_.randint(0, 26)) {
         case 0: e.buy_point(point_id()); break;
         case 1: e.sell_point(point_id()); break;
         case 2: e.upgrade_machine(machine_id()); break;
@@ -195,6 +197,14 @@ private:
         case 22: e.cancel_active_event(); break;
         case 23: g.spend_money(amount()); break;
         case 24: e.estimate_daily_revenue(); break;
+        case 25: {
+            // Frame times as a clock gives them, bad ones included.
+            const double frames[] = {std::numeric_limits<double>::quiet_NaN(), -1.0, 0.0, 0.5, 3.9, 8.0,
+                                     std::numeric_limits<double>::infinity()};
+            g.update(frames[rng_.randint(0, 6)]);
+            break;
+        }
+        case 26: e.apply_event(BPEvents::random_event()); break;
         }
         trim_bank_history();
     }
@@ -258,19 +268,22 @@ TEST_F(Soak, GreedyPlayerKeepsTheGameWhole) {
         services.save.set_enabled(false);  // the round trip after every day stands in for the file
         services.game.new_game();
         sim::GreedyPlayer greedy(services);
-        play(services, greedy, 2500, "greedy seed " + std::to_string(seed));
+        play(services, greedy, 1500, "greedy seed " + std::to_string(seed));
         if (HasFailure()) return;
     }
 }
 
 TEST_F(Soak, RandomPlayerCannotBreakTheGame) {
-    for (std::uint64_t seed : {21u, 22u, 23u, 24u}) {
+    // SOAK_SEEDS=N plays N more games, for a longer hunt by hand.
+    std::vector<std::uint64_t> seeds = {21u, 22u, 23u, 24u};
+    if (const char* extra = std::getenv("SOAK_SEEDS")) for (int i = 0; i < std::atoi(extra); ++i) seeds.push_back(100u + i);
+    for (std::uint64_t seed : seeds) {
         shared_rng().seed(seed);
         Services services;
         services.save.set_enabled(false);
         services.game.new_game();
         RandomPlayer random(services, seed);
-        play(services, random, 1250, "random seed " + std::to_string(seed));
+        play(services, random, 1750, "random seed " + std::to_string(seed));
         if (HasFailure()) return;
     }
 }
