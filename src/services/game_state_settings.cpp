@@ -14,6 +14,8 @@ const QString META_FILE = QStringLiteral("meta.json");
 constexpr bool DEFAULT_DARK_THEME = true;
 constexpr bool DEFAULT_SOUND_ENABLED = true;
 constexpr double DEFAULT_UI_SCALE = 1.0;
+constexpr double MIN_UI_SCALE = 0.5;
+constexpr double MAX_UI_SCALE = 2.0;
 constexpr bool DEFAULT_ONBOARDING_DONE = false;
 constexpr int DEFAULT_DIFFICULTY = 1;
 }  // namespace
@@ -49,10 +51,11 @@ void GameState::load_meta() {
     sound_enabled = JsonRead::flag(meta, "sound_enabled", DEFAULT_SOUND_ENABLED);
     onboarding_done = JsonRead::flag(meta, "onboarding_done", DEFAULT_ONBOARDING_DONE);
     difficulty = JsonRead::whole(meta, "difficulty", DEFAULT_DIFFICULTY);
-    // Any stored positive scale is kept (the settings screen offers only a few); zero, a negative
-    // or a non-finite one would make the interface vanish, so it falls back to the default.
+    // A stored scale the settings screen does not offer is kept while it is usable, in the range a
+    // save file allows; zero or a negative one would make the interface vanish, a huge one would
+    // blow every size past what the window can draw, so those fall back to the default.
     const double scale = JsonRead::real(meta, "ui_scale", DEFAULT_UI_SCALE);
-    ui_scale = std::isfinite(scale) && scale > 0.0 ? scale : DEFAULT_UI_SCALE;
+    ui_scale = scale >= MIN_UI_SCALE && scale <= MAX_UI_SCALE ? scale : DEFAULT_UI_SCALE;
 
     hints_seen.clear();
     for (const auto& [id, seen] : JsonRead::object(meta, "hints_seen").items())

@@ -91,6 +91,13 @@ bool SaveManager::load_game() {
         emit load_failed();
         return false;
     }
+    // A version that is there but no number is damage, not an older game: keep the file.
+    const auto version = record.find("version");
+    if (version != record.end() && !version->is_number()) {
+        move_aside_broken(save_path());
+        emit load_failed();
+        return false;
+    }
     if (JsonRead::whole(record, "version", 1) < SAVE_VERSION) {
         delete_save();
         return false;
