@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "core/rng.h"
 #include "services/data_dir.h"
 #include "services/services.h"
 
@@ -35,6 +36,7 @@ struct BigGame {
     BigGame() {
         set_data_dir(dir.path());
         services = std::make_unique<Services>();
+        shared_rng().seed(1);  // the same weather and events in every run
         GameState& game = services->game;
         EconomyManager& economy = services->economy;
         game.new_game();

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <QObject>
@@ -7,6 +9,7 @@
 #include "core/econ.h"
 #include "core/events.h"
 #include "core/static_records.h"
+#include "core/vm_location.h"
 #include "core/vm_machine.h"
 #include "core/vm_research.h"
 
@@ -112,6 +115,31 @@ private:
     void advance_jobs();
     void complete_job(VMMachine& machine);
     void sell_slot(VMMachine& machine, int slot);
+
+    // The factors of a slot's demand that are the same for every machine and that no sale
+    // changes; advance_slot works them out once instead of once per machine.
+    struct SlotFactors {
+        double weather = 1.0;
+        double season = 1.0;
+        double marketing = 1.0;
+        double competition = 1.0;
+        double festival = 1.0;
+        double difficulty = 1.0;
+    };
+    SlotFactors slot_factors() const;
+    double demand_of(const VMMachine& machine, const VMLocation* loc, int slot, const MenuStats& stats,
+                     const SlotFactors& factors);
+    std::optional<SlotFactors> slot_factors_;
+    // Most machines of a chain share a menu: within a slot, the stats of the last menu are reused.
+    const MenuStats& slot_menu_stats(const VMMachine& machine);
+    std::optional<std::vector<std::string>> slot_menu_;
+    MenuStats slot_menu_stats_;
+    // A machine's point by id without a walk of the whole list, for the machines of one slot; the
+    // index is brought up to date at the start of each slot.
+    void refresh_point_index();
+    const VMLocation* point_of(const std::string& location_id) const;
+    std::vector<LocationPtr> point_index_of_;
+    std::unordered_map<std::string_view, const VMLocation*> point_index_;
     void play_success();
     void play_click();
 

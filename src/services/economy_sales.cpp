@@ -49,37 +49,76 @@ MenuStats EconomyManager::menu_stats(const VMMachine& machine) {
     return stats;
 }
 
-double EconomyManager::price_factor(const VMMachine& machine) const {
-    const LocationPtr loc = game_.location(machine.location_id);
-    const double demand_scale = (loc && loc->data) ? loc->data->demand_scale : 1.0;
+namespace {
+
+double price_factor_at(const VMMachine& machine, double demand_scale) {
     const double elasticity = Econ::PRICE_ELASTICITY * demand_scale;
     const double ratio = Econ::REFERENCE_PRICE / std::max(machine.price, Econ::MIN_PRICE);
     return std::clamp(std::pow(ratio, elasticity), Econ::PRICE_FACTOR_MIN, Econ::PRICE_FACTOR_MAX);
 }
 
+}  // namespace
+
+double EconomyManager::price_factor(const VMMachine& machine) const {
+    const LocationPtr loc = game_.location(machine.location_id);
+    return price_factor_at(machine, (loc && loc->data) ? loc->data->demand_scale : 1.0);
+}
+
+void EconomyManager::refresh_point_index() {
+    const std::vector<LocationPtr>& points = game_.locations;
+    if (point_index_of_ == points) return;
+    // The index holds the records it points into, so its keys stay valid.
+    point_index_of_ = points;
+    point_index_.clear();
+    for (const LocationPtr& loc : points)
+        if (loc && loc->data) point_index_.emplace(loc->data->id, loc.get());  // the first of a doubled id wins
+}
+
+const VMLocation* EconomyManager::point_of(const std::string& location_id) const {
+    const auto found = point_index_.find(location_id);
+    return found == point_index_.end() ? nullptr : found->second;
+}
+
+const MenuStats& EconomyManager::slot_menu_stats(const VMMachine& machine) {
+    // The stats depend on the menu, the unlocked drinks and the day's prices; only the menu
+    // differs between machines of one slot.
+    if (!slot_menu_ || *slot_menu_ != machine.menu) {
+        slot_menu_stats_ = menu_stats(machine);
+        slot_menu_ = machine.menu;
+    }
+    return slot_menu_stats_;
+}
+
+EconomyManager::SlotFactors EconomyManager::slot_factors() const {
+    const int weather = std::clamp(game_.weather, 0, static_cast<int>(Econ::WEATHER_FACTOR.size()) - 1);
+    SlotFactors f;
+    f.weather = Econ::WEATHER_FACTOR[weather];
+    f.season = Econ::SEASON_FACTOR[Econ::season_for(game_.day)];
+    f.marketing = 1.0 + game_.demand_bonus();
+    f.competition = game_.competition_factor();
+    f.festival = game_.festival_active ? 1.0 + Econ::FESTIVAL_BOOST : 1.0;
+    f.difficulty = game_.difficulty_demand();
+    return f;
+}
+
 double EconomyManager::slot_demand(const VMMachine& machine, int slot) {
     const LocationPtr loc = game_.location(machine.location_id);
+    return demand_of(machine, loc.get(), slot, menu_stats(machine), slot_factors_ ? *slot_factors_ : slot_factors());
+}
+
+double EconomyManager::demand_of(const VMMachine& machine, const VMLocation* loc, int slot, const MenuStats& stats,
+                                 const SlotFactors& factors) {
     if (!loc || !loc->data) return 0.0;
     if (slot < 0 || slot >= Econ::SLOT_COUNT) return 0.0;
 
-    const int weather = std::clamp(game_.weather, 0, static_cast<int>(Econ::WEATHER_FACTOR.size()) - 1);
-    const int season = Econ::season_for(game_.day);
-    const MenuStats stats = menu_stats(machine);
-
     const double traffic = loc->data->base_traffic;
     const double share = Econ::SLOT_SHARE[slot];
-    const double weather_factor = Econ::WEATHER_FACTOR[weather];
-    const double season_factor = Econ::SEASON_FACTOR[season];
-    const double marketing = 1.0 + game_.demand_bonus();
-    const double competition = game_.competition_factor();
     const double wear = 1.0 - machine.wear() / 200.0;
-    const double price = price_factor(machine);
+    const double price = price_factor_at(machine, loc->data->demand_scale);
     const double menu = 1.0 + std::max(0.0, stats.premium - 1.0) * Econ::MENU_ATTRACTION_BONUS;
-    const double festival = game_.festival_active ? 1.0 + Econ::FESTIVAL_BOOST : 1.0;
-    const double difficulty = game_.difficulty_demand();
 
-    return traffic * share * weather_factor * season_factor * marketing * competition * wear * price * menu *
-           festival * difficulty;
+    return traffic * share * factors.weather * factors.season * factors.marketing * factors.competition * wear *
+           price * menu * factors.festival * factors.difficulty;
 }
 
 double EconomyManager::estimate_daily_revenue() {
@@ -97,7 +136,13 @@ void EconomyManager::advance_slot() {
     const int slot = game_.slot;
     // Copy: a sale can grant an achievement whose listeners might change the list.
     const std::vector<MachinePtr> machines = game_.machines;
+    // A sale changes nothing the shared factors depend on (staff, research, machines, rivals,
+    // weather), so they hold for the whole slot.
+    slot_factors_ = slot_factors();
+    refresh_point_index();
     for (const MachinePtr& m : machines) sell_slot(*m, slot);
+    slot_factors_.reset();
+    slot_menu_.reset();
 
     game_.slot += 1;
     if (game_.slot >= Econ::SLOT_COUNT) {
@@ -109,8 +154,10 @@ void EconomyManager::advance_slot() {
 void EconomyManager::sell_slot(VMMachine& machine, int slot) {
     if (machine.is_broken() || machine.is_busy()) return;
 
-    const double demand = slot_demand(machine, slot);
-    const MenuStats stats = menu_stats(machine);
+    const MenuStats stats = slot_factors_ ? slot_menu_stats(machine) : menu_stats(machine);
+    const LocationPtr outside = slot_factors_ ? nullptr : game_.location(machine.location_id);
+    const VMLocation* loc = slot_factors_ ? point_of(machine.location_id) : outside.get();
+    const double demand = demand_of(machine, loc, slot, stats, slot_factors_ ? *slot_factors_ : slot_factors());
 
     double servings = demand;
     for (int i = 0; i < INGREDIENT_COUNT; ++i) {
