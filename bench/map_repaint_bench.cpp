@@ -2,6 +2,8 @@
 // image of the map area's size, at the zooms the player meets most: fitted, the label zoom, the top.
 // At the top zoom the sharp close-up is ready first, as in a still frame; its own painting (done on a
 // worker thread, never in a frame) is measured on its own.
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -66,9 +68,12 @@ struct Fixture {
     }
 };
 
+// Made on first use and gone before the application object, as every widget must be.
+std::unique_ptr<Fixture> g_fixture;
+
 Fixture& fixture() {
-    static Fixture f;
-    return f;
+    if (!g_fixture) g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
 
 void run(benchmark::State& state, double zoom, bool smooth) {
@@ -149,5 +154,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }
