@@ -17,41 +17,15 @@
 #include "core/econ.h"
 #include "services/data_dir.h"
 #include "services/services.h"
+#include "support/save_test_fixture.h"
 
 using namespace bodro;
 
 namespace {
 
-class SaveFile : public ::testing::Test {
+class SaveFile : public test::SaveDirTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        set_data_dir(dir_.path());
-        restart();
-    }
-
-    // A fresh set of services, as after closing and reopening the game: no game in memory.
-    void restart() {
-        services_.reset();
-        services_ = std::make_unique<Services>();
-    }
-
-    GameState& game() { return services_->game; }
-    EconomyManager& econ() { return services_->economy; }
-    SaveManager& saver() { return services_->save; }
-
-    QString path(const char* name = "save.json") const { return dir_.filePath(name); }
-
-    void write_file(const QString& file_path, const QByteArray& bytes) {
-        QFile file(file_path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
     void write_save(const Json& record) { write_file(path(), QByteArray::fromStdString(record.dump(1, '\t'))); }
-    QByteArray read_file(const QString& file_path) const {
-        QFile file(file_path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     Json read_save() const {
         const QByteArray bytes = read_file(path());
         return Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
@@ -83,8 +57,6 @@ protected:
         return counter;
     }
 
-    QTemporaryDir dir_;
-    std::unique_ptr<Services> services_;
 };
 
 // ---------------------------------------------------------------------------------------------

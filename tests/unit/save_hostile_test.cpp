@@ -16,6 +16,7 @@
 #include "core/econ.h"
 #include "services/data_dir.h"
 #include "services/services.h"
+#include "support/save_test_fixture.h"
 
 using namespace bodro;
 
@@ -108,33 +109,8 @@ void expect_sane(const GameState& g) {
     EXPECT_EQ(g.locations.size(), Catalog::locations().size());
 }
 
-class SaveHostile : public ::testing::Test {
+class SaveHostile : public test::SaveDirTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        set_data_dir(dir_.path());
-        restart();
-    }
-
-    void restart() {
-        services_.reset();
-        services_ = std::make_unique<Services>();
-    }
-
-    GameState& game() { return services_->game; }
-    SaveManager& saver() { return services_->save; }
-    QString path(const char* name = "save.json") const { return dir_.filePath(name); }
-
-    void write_file(const QString& file_path, const QByteArray& bytes) {
-        QFile file(file_path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-    QByteArray read_file(const QString& file_path) const {
-        QFile file(file_path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // A game with an entry in every list of the file: a busy machine, staff, histories, research
     // under way, achievements and hints.
     Json rich_record() {
@@ -160,8 +136,6 @@ protected:
         saver().save_game();
     }
 
-    QTemporaryDir dir_;
-    std::unique_ptr<Services> services_;
 };
 
 enum class Outcome { Loads, KeptAside, DeletedAsOld };
