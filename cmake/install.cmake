@@ -15,8 +15,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/bodropolis.png
 
 # Installs into a fresh prefix and checks the files; where the screenshot run is built, the installed
 # game runs it there and must finish with its pictures and find the city picture (no "not found"
-# line on its error output). The build's own source assets are looked at first, so this shows the
-# installed game works, not that it took the installed copy.
+# line on its error output). The installed game looks only under its prefix, so this shows it took
+# the installed copy.
 if(TARGET bodropolis AND TARGET bodropolis-sim)
   add_test(NAME install_to_prefix
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/install-test

@@ -34,14 +34,12 @@ CityVisuals::CityVisuals(const QImage& picture) {
 }
 
 QString CityVisuals::find_asset(const QString& name) {
-    QStringList dirs;
-#ifdef BODRO_SOURCE_ASSETS
-    dirs << QStringLiteral(BODRO_SOURCE_ASSETS);
-#endif
-    if (QCoreApplication::instance()) {
-        const QString exe_dir = QCoreApplication::applicationDirPath();
-        dirs << exe_dir + QStringLiteral("/../share/bodropolis/assets") << exe_dir + QStringLiteral("/assets");
-    }
+    if (!QCoreApplication::instance()) return {};
+    // The binary holds no path of the tree it was built from: the same file runs from the build
+    // directory, where the build links `assets` next to its programs, and from an installed prefix.
+    const QString exe_dir = QCoreApplication::applicationDirPath();
+    const QStringList dirs = {exe_dir + QStringLiteral("/../share/bodropolis/assets"),
+                              exe_dir + QStringLiteral("/assets")};
     for (const QString& dir : dirs) {
         const QString path = QDir(dir).filePath(name);
         if (QFileInfo::exists(path)) return QDir::cleanPath(path);

@@ -23,8 +23,8 @@ public:
     // The picture of the game, loaded once per run and shared by every visit to the map.
     // Empty (not null) when the file is missing or unreadable: the map then shows no picture.
     static std::shared_ptr<const CityVisuals> shared();
-    // Where assets/<name> is: the source tree's assets folder, then ../share/bodropolis/assets and
-    // ./assets next to the executable. Empty when none has it.
+    // Where assets/<name> is: ../share/bodropolis/assets (installed), then ./assets (the build
+    // directory) next to the executable. Empty when none has it.
     static QString find_asset(const QString& name);
 
     bool is_empty() const { return levels_.empty(); }

@@ -12,6 +12,7 @@
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
+#include "version.h"
 
 namespace bodro {
 
@@ -34,7 +35,7 @@ QLabel* caption(const QString& text) {
 
 }  // namespace
 
-const QString SettingsScreen::VERSION = QStringLiteral("1.1.0");
+const QString SettingsScreen::VERSION = QStringLiteral(BODRO_VERSION);
 
 int SettingsScreen::scale_option(double ui_scale) {
     int active = 1;
