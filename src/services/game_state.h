@@ -102,7 +102,8 @@ public:
 
     // --- settings ---
     void apply_ui_scale();
-    void save_meta();
+    // False when meta.json could not be written (the previous one is then kept).
+    bool save_meta();
     void load_meta();
     bool hint_seen(const std::string& id) const { return hints_seen.count(id) > 0; }
     void mark_hint(const std::string& id);

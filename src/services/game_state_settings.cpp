@@ -1,9 +1,8 @@
 #include <cmath>
-
-#include <QFile>
-#include <QSaveFile>
+#include <cstdio>
 
 #include "services/data_dir.h"
+#include "services/file_io.h"
 #include "services/game_state.h"
 
 namespace bodro {
@@ -24,26 +23,29 @@ void GameState::apply_ui_scale() {
     if (ui_scale_hook) ui_scale_hook(ui_scale);
 }
 
-void GameState::save_meta() {
+bool GameState::save_meta() {
     Json hints = Json::object();
     for (const std::string& id : hints_seen) hints[id] = true;
     const Json meta = {
         {"dark_theme", dark_theme},   {"sound_enabled", sound_enabled},     {"ui_scale", ui_scale},
         {"onboarding_done", onboarding_done}, {"difficulty", difficulty}, {"hints_seen", hints},
     };
-    // The settings also live in the save file, so a failed write loses nothing that matters.
-    if (!ensure_data_dir()) return;
-    QSaveFile file(data_path(META_FILE));
-    if (!file.open(QIODevice::WriteOnly)) return;
+    // The settings also live in the save file; a failed write keeps the previous meta.json whole.
+    ensure_data_dir();
     const std::string text = meta.dump();
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    file.commit();
+    const QString error = write_file_atomically(data_path(META_FILE), QByteArray::fromStdString(text));
+    if (!error.isEmpty())
+        std::fprintf(stderr, "[GameState] cannot write %s: %s\n", META_FILE.toUtf8().constData(),
+                     error.toUtf8().constData());
+    return error.isEmpty();
 }
 
 void GameState::load_meta() {
-    QFile file(data_path(META_FILE));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
+    // Anything but a small regular file (a FIFO would block the start-up) gives the defaults and is
+    // left in place.
+    const FileRead file = read_regular_file(data_path(META_FILE), MAX_DATA_FILE_BYTES);
+    if (file.status != FileRead::OK) return;
+    const QByteArray& bytes = file.bytes;
     const Json meta = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (meta.is_discarded() || !meta.is_object()) return;
 

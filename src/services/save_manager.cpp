@@ -1,12 +1,15 @@
 #include "services/save_manager.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <utility>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "services/data_dir.h"
 #include "services/economy_manager.h"
+#include "services/file_io.h"
 #include "services/game_state.h"
 
 namespace bodro {
@@ -14,22 +17,18 @@ namespace bodro {
 namespace {
 
 constexpr int SAVE_VERSION = 3;
+// Names tried for a set-aside save: save.json.broken, then .broken.1 up to this.
+constexpr int MAX_SET_ASIDE_NUMBER = 9999;
+const QString BLOCKED_REASON = QStringLiteral("an unreadable save is in the way and could not be set aside");
 
-void report_open_error(const QString& reason) {
+void report_error(const QString& reason) {
     std::fprintf(stderr, "Не удалось открыть файл сохранения: %s\n", reason.toUtf8().constData());
 }
 
-// A save we cannot read is kept under another name before any later save can replace it,
-// so the player's game can still be recovered by hand.
-void move_aside_broken(const QString& path) {
-    const QString broken = path + ".broken";
-    QFile::remove(broken);
-    if (QFile::rename(path, broken)) {
-        std::fprintf(stderr, "[SaveManager] unreadable save kept as %s\n", broken.toUtf8().constData());
-    } else {
-        std::fprintf(stderr, "[SaveManager] unreadable save could not be moved to %s\n",
-                     broken.toUtf8().constData());
-    }
+// lstat: a dangling link at a name still takes the name.
+bool name_taken(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 }  // namespace
@@ -42,68 +41,93 @@ QString SaveManager::save_path() const { return data_path("save.json"); }
 bool SaveManager::has_save() const { return QFile::exists(save_path()); }
 
 void SaveManager::delete_save() {
+    // The file in the way is the unreadable one we could not move: it is the player's to rescue.
+    if (writes_blocked_) return;
     if (has_save()) QFile::remove(save_path());
 }
 
+QString SaveManager::take_set_aside_notice() { return std::exchange(set_aside_notice_, QString()); }
+
 void SaveManager::save_game() {
     if (!enabled_ || !game_.has_game()) return;
+    if (writes_blocked_) {
+        report_error(BLOCKED_REASON);
+        emit save_failed(BLOCKED_REASON);
+        return;
+    }
 
     game_.last_ts = unix_now();
     // Texts loaded from an outside file may hold invalid UTF-8; replace it rather than throw.
     const std::string text = game_.serialize().dump(1, '\t', false, Json::error_handler_t::replace);
 
-    // QSaveFile writes a temporary file and renames it over save.json on commit, so a crash or a
-    // full disk mid-write leaves the previous save untouched.
+    // A failure to create the directory shows in the write, with the system's reason.
     ensure_data_dir();
-    QSaveFile file(save_path());
-    if (!file.open(QIODevice::WriteOnly)) {
-        report_open_error(file.errorString());
-        return;
-    }
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
-        report_open_error(file.errorString());
-        file.cancelWriting();
-        return;
-    }
-    if (!file.commit()) {
-        report_open_error(file.errorString());
+    const QString error =
+        write_file_atomically(save_path(), QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+    if (!error.isEmpty()) {
+        report_error(error);
+        emit save_failed(error);
         return;
     }
     emit saved_successfully();
 }
 
-bool SaveManager::load_game() {
-    if (!has_save()) return false;
-
-    QFile file(save_path());
-    if (!file.open(QIODevice::ReadOnly)) {
-        move_aside_broken(save_path());
-        emit load_failed();
-        return false;
+// A save we cannot read is kept under a name of its own before any later save can replace it, so
+// the player's game can still be recovered by hand. Earlier set-aside saves are never replaced.
+void SaveManager::set_aside() {
+    const QString path = save_path();
+    QString kept = path + ".broken";
+    for (int n = 1; name_taken(kept) && n <= MAX_SET_ASIDE_NUMBER; ++n) kept = path + ".broken." + QString::number(n);
+    if (!name_taken(kept) && ::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0) {
+        std::fprintf(stderr, "[SaveManager] unreadable save kept as %s\n", kept.toUtf8().constData());
+        set_aside_notice_ = QStringLiteral("Сохранение не удалось прочитать. Файл отложен: %1").arg(kept);
+    } else {
+        std::fprintf(stderr, "[SaveManager] unreadable save could not be moved aside; %s will not be written\n",
+                     path.toUtf8().constData());
+        writes_blocked_ = true;
+        set_aside_notice_ = QStringLiteral(
+                                "Сохранение не удалось прочитать и отложить: %1. Пока он на месте, игра "
+                                "не сохраняется.")
+                                .arg(path);
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    emit load_failed();
+}
 
-    const Json record = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (!record.is_object()) {
-        move_aside_broken(save_path());
-        emit load_failed();
-        return false;
+std::optional<Json> SaveManager::read_record() {
+    // An unreadable file that is already known to be in the way is not moved again.
+    if (writes_blocked_) return std::nullopt;
+    const FileRead file = read_regular_file(save_path(), MAX_DATA_FILE_BYTES);
+    if (file.status == FileRead::MISSING) return std::nullopt;
+    if (file.status == FileRead::UNREADABLE) {
+        report_error(file.error);
+        set_aside();
+        return std::nullopt;
     }
+    Json record = Json::parse(file.bytes.constData(), file.bytes.constData() + file.bytes.size(), nullptr, false);
     // A version that is there but no number is damage, not an older game: keep the file.
-    const auto version = record.find("version");
-    if (version != record.end() && !version->is_number()) {
-        move_aside_broken(save_path());
-        emit load_failed();
-        return false;
+    const bool damaged = !record.is_object() || (record.contains("version") && !record["version"].is_number());
+    if (damaged) {
+        set_aside();
+        return std::nullopt;
     }
-    if (JsonRead::whole(record, "version", 1) < SAVE_VERSION) {
+    return record;
+}
+
+int SaveManager::probe_save() {
+    const std::optional<Json> record = read_record();
+    if (!record) return 0;
+    return std::max(JsonRead::whole(*record, "day", 1), 1);
+}
+
+bool SaveManager::load_game() {
+    const std::optional<Json> record = read_record();
+    if (!record) return false;
+    if (JsonRead::whole(*record, "version", 1) < SAVE_VERSION) {
         delete_save();
         return false;
     }
 
-    game_.deserialize(record);
+    game_.deserialize(*record);
     economy_.apply_offline_progress();
     economy_.begin_day();
     return true;

@@ -1,6 +1,10 @@
 #pragma once
+#include <optional>
+
 #include <QObject>
 #include <QString>
+
+#include "core/json_read.h"
 
 namespace bodro {
 
@@ -15,6 +19,7 @@ public:
     SaveManager(GameState& game, EconomyManager& economy, QObject* parent = nullptr);
 
     // Does nothing while no game is in memory, so the start-up state never replaces a save.
+    // Otherwise sends saved_successfully or save_failed.
     void save_game();
     // While disabled, save_game writes nothing: the screenshot run plays a prepared game that must
     // never replace the player's own save.
@@ -22,17 +27,33 @@ public:
     bool enabled() const { return enabled_; }
     bool load_game();
     bool has_save() const;
+    // Reads the save without loading it: the day it was saved on, or 0 when there is none or it
+    // cannot be read (then it is set aside, as load_game does).
+    int probe_save();
     void delete_save();
     QString save_path() const;
 
+    // Once after an unreadable save was set aside (or could not be): what the player should be told.
+    QString take_set_aside_notice();
+    // True when an unreadable save could not be moved away: this run then never writes save.json,
+    // so the file stays for the player to rescue.
+    bool writes_blocked() const { return writes_blocked_; }
+
 signals:
     void saved_successfully();
+    void save_failed(const QString& reason);
     void load_failed();
 
 private:
+    // The save's record, or nothing when there is no save or it is unreadable (then set aside).
+    std::optional<Json> read_record();
+    void set_aside();
+
     GameState& game_;
     EconomyManager& economy_;
     bool enabled_ = true;
+    bool writes_blocked_ = false;
+    QString set_aside_notice_;
 };
 
 }  // namespace bodro

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -245,6 +247,26 @@ void put(const QString& file_path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+void put_fifo(const QString& file_path) { ASSERT_EQ(::mkfifo(QFile::encodeName(file_path).constData(), 0644), 0); }
+
+// Larger than any save: sparse, so it costs no disk.
+void put_oversized(const QString& file_path) {
+    QFile file(file_path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"version\": 3, \"day\": 9, \"note\": \"");
+    ASSERT_TRUE(file.resize(17LL * 1024 * 1024));
+}
+
+// What stands at a name, without opening it (a FIFO would block, /dev/zero never ends).
+std::string kind_at(const QString& file_path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(file_path).constData(), &info) != 0) return "nothing";
+    if (S_ISFIFO(info.st_mode)) return "fifo";
+    if (S_ISLNK(info.st_mode)) return "link";
+    if (S_ISDIR(info.st_mode)) return "directory";
+    return "file of " + std::to_string(info.st_size) + " bytes";
+}
+
 class SaveFailures : public SaveFile, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(SaveFailures, LoadRefusesKeepsWhatCanBeRecoveredAndEnsureLoadedStartsAfresh) {
@@ -256,7 +278,9 @@ TEST_P(SaveFailures, LoadRefusesKeepsWhatCanBeRecoveredAndEnsureLoadedStartsAfre
     QFile::remove(path());
     write_file(path("save.json.broken"), "an older broken save");
     row.make(path(), good);
-    const QByteArray bad = read_file(path());
+    const std::string bad_kind = kind_at(path());
+    const QByteArray bad = QFileInfo(path()).isFile() && QFileInfo(path()).size() < (1 << 20) ? read_file(path())
+                                                                                              : QByteArray();
 
     restart();
     const auto failed = count(&SaveManager::load_failed);
@@ -267,12 +291,16 @@ TEST_P(SaveFailures, LoadRefusesKeepsWhatCanBeRecoveredAndEnsureLoadedStartsAfre
     EXPECT_FALSE(game().has_game());
     EXPECT_FALSE(saver().has_save());
 
+    // The older set-aside save is never replaced: the new one takes the next free name.
+    EXPECT_EQ(read_file(path("save.json.broken")), "an older broken save");
     if (row.file_after == After::Gone) {
-        EXPECT_EQ(read_file(path("save.json.broken")), "an older broken save");
+        EXPECT_FALSE(QFile::exists(path("save.json.broken.1")));
     } else {
-        EXPECT_TRUE(QFile::exists(path("save.json.broken")));
-        EXPECT_EQ(read_file(path("save.json.broken")), bad) << "the older broken file is replaced";
-        EXPECT_NE(err.find("save.json.broken"), std::string::npos) << err;
+        EXPECT_EQ(kind_at(path("save.json.broken.1")), bad_kind);
+        if (!bad.isEmpty()) {
+            EXPECT_EQ(read_file(path("save.json.broken.1")), bad);
+        }
+        EXPECT_NE(err.find("save.json.broken.1"), std::string::npos) << err;
     }
 
     // The next screen that needs a game starts a new one, and its saves never touch the kept file.
@@ -281,9 +309,11 @@ TEST_P(SaveFailures, LoadRefusesKeepsWhatCanBeRecoveredAndEnsureLoadedStartsAfre
     EXPECT_TRUE(game().has_game());
     EXPECT_EQ(game().day, 1);
     EXPECT_DOUBLE_EQ(game().money, 200000.0 - Catalog::location_by_id("p0")->rent_per_day);
-    const QByteArray kept = read_file(path("save.json.broken"));
     saver().save_game();
-    EXPECT_EQ(read_file(path("save.json.broken")), kept);
+    EXPECT_EQ(kind_at(path("save.json.broken.1")), row.file_after == After::Gone ? "nothing" : bad_kind);
+    if (row.file_after == After::MovedAside && !bad.isEmpty()) {
+        EXPECT_EQ(read_file(path("save.json.broken.1")), bad);
+    }
     EXPECT_EQ(read_save()["day"], 1);
 }
 
@@ -294,6 +324,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A directory in its place exists but cannot be opened as a file, whoever runs the tests.
         BadFile{"unreadable", [](const QString& p, const QByteArray&) { QDir().mkpath(p); }, true,
                 After::MovedAside},
+        // Files that are no save: reading them would block, never end or exhaust the memory.
+        BadFile{"fifo", [](const QString& p, const QByteArray&) { put_fifo(p); }, true, After::MovedAside},
+        BadFile{"dev_zero_link",
+                [](const QString& p, const QByteArray&) { QFile::link(QStringLiteral("/dev/zero"), p); }, true,
+                After::MovedAside},
+        BadFile{"oversized", [](const QString& p, const QByteArray&) { put_oversized(p); }, true, After::MovedAside},
         BadFile{"not_json", [](const QString& p, const QByteArray&) { put(p, "Бодрополис, день 9"); }, true,
                 After::MovedAside},
         BadFile{"top_level_list",

@@ -1,7 +1,10 @@
 // Hostile settings files: each key in turn given a wrong type, a null, a huge number or a deeply
 // nested list, and files that are no settings at all. The game must start with the default for
 // what it cannot read, play a day, and leave the file alone until the player changes a setting.
+#include <sys/stat.h>
+
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +180,39 @@ TEST_F(MetaHostile, DirectoryInThePlaceOfTheFileIsLeftAlone) {
     QFile again(meta_path() + "/inside.txt");
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), "keep me");
+}
+
+// Things that are no regular file, or far too large: start-up must neither block on a FIFO nor read
+// /dev/zero or a huge file into memory; the defaults apply and the thing is left where it is.
+TEST_F(MetaHostile, SpecialAndHugeFilesGiveDefaultsWithoutBlockingAndStayInPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        mode_t type;
+    };
+    const std::vector<Case> cases = {
+        {"fifo", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0644), 0); }, S_IFIFO},
+        {"link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/zero", p)); }, S_IFLNK},
+        {"17 MB file",
+         [](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(R"({"dark_theme": false, "x": ")");
+             ASSERT_TRUE(file.resize(17LL * 1024 * 1024));
+         },
+         S_IFREG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(meta_path());
+        c.make(meta_path());
+        auto services = std::make_unique<Services>();
+        EXPECT_TRUE(services->game.dark_theme);
+        EXPECT_DOUBLE_EQ(services->game.ui_scale, 1.0);
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(meta_path()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.type);
+    }
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <QImage>
 #include <QLayout>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTimer>
 
+#include "capture/png_file.h"
 #include "core/rng.h"
 #include "services/data_dir.h"
 #include "services/services.h"
@@ -188,10 +188,10 @@ void CaptureRun::take(std::size_t index) {
     if (!QDir().mkpath(dir)) {
         std::fprintf(stderr, "[SHOT] cannot create %s\n", qPrintable(dir));
     } else {
-        // Written next to the old picture and renamed over it, so a failed write keeps the old one.
-        QSaveFile file(path);
-        saved = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
-        if (!saved) std::fprintf(stderr, "[SHOT] cannot write %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        // A failed write keeps the old picture.
+        const QString error = write_png(path, image);
+        saved = error.isEmpty();
+        if (!saved) std::fprintf(stderr, "[SHOT] cannot write %s: %s\n", qPrintable(path), qPrintable(error));
     }
     if (saved) {
         std::printf("[SHOT] ready %s active=%s\n", qPrintable(shot.file), qPrintable(shot.file));

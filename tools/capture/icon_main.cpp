@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "capture/icon_painter.h"
+#include "capture/png_file.h"
 
 namespace {
 
@@ -61,8 +62,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "[icon] size must be 16..4096\n");
         return 2;
     }
-    if (!bodro::paint_icon(size).save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "[icon] cannot write %s\n", argv[1]);
+    if (const QString error = bodro::write_png(QString::fromLocal8Bit(argv[1]), bodro::paint_icon(size));
+        !error.isEmpty()) {
+        std::fprintf(stderr, "[icon] cannot write %s: %s\n", argv[1], qPrintable(error));
         return 1;
     }
     return 0;

@@ -1,8 +1,8 @@
 // bodropolis-sim: the headless simulator for balancing, benchmarks and long runs.
 #include <cstdio>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "core/rng.h"
 #include "greedy_player.h"
 #include "services/data_dir.h"
+#include "services/file_io.h"
 #include "services/services.h"
 #include "sim_options.h"
 
@@ -78,19 +79,17 @@ void print_row(const DayRow& r) {
                 r.day, r.money, r.uncollected, r.machines, r.level, r.revenue, r.expense, r.profit, r.coins);
 }
 
+// The whole table replaces the file at once, so a failed write keeps an older table intact.
 void write_csv(const std::string& path, const std::vector<DayRow>& rows, std::string& error) {
-    std::ofstream csv(path);
-    if (!csv) {
-        error = "cannot write the CSV file " + path;
-        return;
-    }
+    std::ostringstream csv;
     csv << std::fixed << std::setprecision(2);
     csv << "day,money,uncollected,machines,level,revenue,expense,profit,coins\n";
     for (const DayRow& r : rows) {
         csv << r.day << ',' << r.money << ',' << r.uncollected << ',' << r.machines << ',' << r.level << ','
             << r.revenue << ',' << r.expense << ',' << r.profit << ',' << r.coins << '\n';
     }
-    if (!csv) error = "cannot write the CSV file " + path;
+    const QString reason = write_file_atomically(QString::fromStdString(path), QByteArray::fromStdString(csv.str()));
+    if (!reason.isEmpty()) error = "cannot write the CSV file " + path + ": " + reason.toStdString();
 }
 
 int run(const Options& options) {
@@ -114,9 +113,15 @@ int run(const Options& options) {
         game.ensure_loaded();
     }
 
+    // A save that fails ends the run: the days after it would be lost anyway.
+    QString save_error;
+    QObject::connect(&services.save, &SaveManager::save_failed, [&save_error](const QString& reason) {
+        if (save_error.isEmpty()) save_error = reason;
+    });
+
     GreedyPlayer greedy(services);
     std::vector<DayRow> rows;
-    while (static_cast<int>(rows.size()) < options.days) {
+    while (static_cast<int>(rows.size()) < options.days && save_error.isEmpty()) {
         const int day = game.day;
         if (options.strategy == Strategy::GREEDY) greedy.act();
         services.economy.advance_slot();
@@ -126,6 +131,11 @@ int run(const Options& options) {
         }
     }
     if (options.days == 0) services.save.save_game();
+    if (!save_error.isEmpty()) {
+        std::cerr << "bodropolis-sim: cannot save the game in " << services.save.save_path().toStdString() << ": "
+                  << save_error.toStdString() << "\n";
+        return 1;
+    }
 
     std::size_t done = 0;
     for (const auto& node : game.research) done += node->is_done() ? 1 : 0;

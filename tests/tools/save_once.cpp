@@ -1,0 +1,51 @@
+// Test helper: writes save.json and meta.json once and reports each, for the write-fault tests.
+//   bodro_save_once DATA_DIR DAY small|large
+// DAY goes into the save and names the hints in meta.json, so two runs write different bytes.
+// "large" makes both files bigger than a stdio or Qt write buffer (every point owned, thousands
+// of hints). Prints "save: ok" or "save: failed", the same for meta, and exits 1 if either failed.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <QCoreApplication>
+
+#include "core/catalog.h"
+#include "services/data_dir.h"
+#include "services/services.h"
+
+using namespace bodro;
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s DATA_DIR DAY small|large\n", argv[0]);
+        return 2;
+    }
+    set_data_dir(QString::fromLocal8Bit(argv[1]));
+    const int day = std::atoi(argv[2]);
+    const bool large = std::strcmp(argv[3], "large") == 0;
+
+    Services services;
+    GameState& game = services.game;
+    game.new_game();
+    game.day = day;
+    if (large) {
+        for (const LocationPtr& point : game.locations) {
+            if (point->data->id == Econ::START_LOCATION) continue;
+            point->unlocked = true;
+            game.machines.push_back(std::make_shared<VMMachine>(game.next_machine_id(),
+                                                                Catalog::machine_by_id("basic"), point->data->id));
+        }
+    }
+    game.hints_seen.clear();
+    for (int i = 0; i < (large ? 2000 : 3); ++i) game.hints_seen.insert("hint_" + std::to_string(day) + "_" + std::to_string(i));
+
+    bool saved = false;
+    QObject::connect(&services.save, &SaveManager::saved_successfully, [&saved] { saved = true; });
+    const bool meta = game.save_meta();
+    services.save.save_game();
+    std::printf("meta: %s\nsave: %s\n", meta ? "ok" : "failed", saved ? "ok" : "failed");
+    return meta && saved ? 0 : 1;
+}
