@@ -8,6 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fontconfig fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -165,16 +165,16 @@ TEST(FrameLoopTest, ReportsAFrameRateAndStops) {
     EXPECT_EQ(frames, stopped_at);
 }
 
-TEST(QtAudioVoiceTest, CuesCutEachOtherOrStaySilentWithoutADevice) {
+TEST(QtAudioVoiceTest, WithoutASoundServerItSettlesSilentAndDropsCues) {
+    // A server nobody runs: the voice gives up quietly instead of hanging or failing the game.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/bodro-no-sound-server");
     QtAudioVoice voice;
     const QByteArray click = SoundManager::synthesise(880.0, 0.05, 0.5);
-    const QByteArray success = SoundManager::synthesise(520.0, 0.16, 0.6);
-    // Without an output device (as here, headless) every cue is dropped; with one, each new cue
-    // stops the previous. Either way nothing may fail or pile up.
-    for (int i = 0; i < 20; ++i) voice.play(i % 2 ? click : success);
+    voice.play(click);  // handed over while the output is still opening
+    EXPECT_TRUE(QTest::qWaitFor([&] { return voice.settled(); }, 5000));
+    EXPECT_FALSE(voice.available());
+    voice.play(click);
     voice.play({});
-    QApplication::processEvents();
-    if (!voice.available()) SUCCEED() << "no audio output: silent";
 }
 
 }  // namespace

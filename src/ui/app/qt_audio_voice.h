@@ -1,33 +1,42 @@
 #pragma once
+#include <atomic>
 #include <memory>
 
-#include <QBuffer>
-#include <QObject>
+#include <QThread>
 
 #include "services/platform.h"
 
-class QAudioSink;
-
 namespace bodro {
 
-// The desktop voice: one QAudioSink for 22050 Hz mono 16-bit PCM. A new buffer stops the one
-// playing. Without an output device, or once the sink has failed, it stays silent.
-class QtAudioVoice : public QObject, public AudioVoice {
-    Q_OBJECT
+class CueFeed;
+class AudioOutput;
 
+// The desktop voice: one QAudioSink for 22050 Hz mono 16-bit PCM, opened once on a thread of its
+// own and kept playing. It pulls from the cue handed over last (silence between cues), so a new
+// cue starts from its first sample and cuts short the one playing, and the stream never has to be
+// reopened. Handing a cue over takes a lock held only for a short copy and allocates nothing.
+// Without an output device, or once the sink has failed, cues are dropped quietly.
+class QtAudioVoice : public AudioVoice {
 public:
-    explicit QtAudioVoice(QObject* parent = nullptr);
+    QtAudioVoice();
     ~QtAudioVoice() override;
+    QtAudioVoice(const QtAudioVoice&) = delete;
+    QtAudioVoice& operator=(const QtAudioVoice&) = delete;
 
     void play(const QByteArray& pcm) override;
-    // False when there is no device or the sink failed; cues are then dropped quietly.
-    bool available() const { return sink_ != nullptr && !failed_; }
+    // True once the output is open and while it has not failed; it opens in the background, a
+    // moment after construction. Cues handed over before that play as soon as it is open.
+    bool available() const { return state_.load() == State::Open; }
+    // False while the output is still being opened.
+    bool settled() const { return state_.load() != State::Opening; }
+
+    enum class State { Opening, Open, Silent };
 
 private:
-    std::unique_ptr<QAudioSink> sink_;
-    QBuffer buffer_;
-    QByteArray pcm_;
-    bool failed_ = false;
+    std::atomic<State> state_{State::Opening};
+    std::unique_ptr<CueFeed> feed_;
+    QThread thread_;
+    AudioOutput* output_ = nullptr;  // lives on thread_
 };
 
 }  // namespace bodro

@@ -1,0 +1,180 @@
+// Plays the game's cues through its own voice into a PulseAudio server of the test's own, records
+// what comes out of the sink and checks every tone against the one the game synthesises: its
+// frequency, length, peak and waveform, so a cue that is cut, silent, chopped or late shows.
+// Exits 77 (skipped) when no server can be had.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "allocation_counter.h"
+#include "services/data_dir.h"
+#include "services/game_state.h"
+#include "services/sound_manager.h"
+#include "sound_server.h"
+#include "tone_analysis.h"
+#include "ui/app/qt_audio_voice.h"
+
+namespace bodro {
+namespace {
+
+constexpr int SKIPPED = 77;
+
+enum class Cue { Click, Success };
+
+// One step of the run: a cue played `times` at once (each cutting the last short, as the three
+// successes of buying a second point do), then a pause. Only one tone is heard per step.
+struct Step {
+    Cue cue;
+    int times;
+    int pause_ms;
+};
+
+// 30 cues: clicks and successes mixed, back to back and apart, with the triple success midway.
+const std::vector<Step> RUN = {
+    {Cue::Click, 1, 90},   {Cue::Click, 1, 90},   {Cue::Success, 1, 200}, {Cue::Click, 1, 120},
+    {Cue::Success, 1, 230}, {Cue::Success, 1, 200}, {Cue::Click, 1, 90},   {Cue::Click, 1, 100},
+    {Cue::Click, 1, 90},   {Cue::Success, 1, 210}, {Cue::Success, 3, 250}, {Cue::Click, 1, 90},
+    {Cue::Success, 1, 200}, {Cue::Click, 1, 400},  {Cue::Click, 1, 90},   {Cue::Success, 1, 200},
+    {Cue::Click, 1, 95},   {Cue::Success, 1, 220}, {Cue::Click, 1, 90},   {Cue::Click, 1, 90},
+    {Cue::Success, 1, 200}, {Cue::Click, 1, 110},  {Cue::Success, 1, 200}, {Cue::Click, 1, 90},
+    {Cue::Click, 1, 90},   {Cue::Success, 1, 200}, {Cue::Success, 1, 200}, {Cue::Click, 1, 90},
+};
+
+// Silence that separates two tones: longer than any run of zero samples inside one.
+constexpr int MIN_GAP = 88;  // 4 ms
+
+void wait_ms(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double ms_of(long long samples) { return 1000.0 * samples / SoundManager::SAMPLE_RATE; }
+
+struct Range {
+    double low = 1e9, high = -1e9;
+    void add(double v) { low = std::min(low, v); high = std::max(high, v); }
+};
+
+// One kind of cue: its designed tone, and the figures of the tones heard of it.
+struct Kind {
+    const char* name;
+    std::vector<std::int16_t> samples;
+    Tone designed;
+    int heard = 0;
+    Range frequency, length_ms, peak, deviation;
+
+    Kind(const char* kind_name, const QByteArray& pcm)
+        : name(kind_name), samples(samples_of(pcm)), designed(measure(samples, 0, static_cast<long long>(samples.size()))) {}
+
+    // The sink plays the samples as they are, so the designed tone comes out exactly; a dropout, a
+    // cut or a late restart shows as a shorter tone or a large deviation.
+    bool check(Tone tone, const std::vector<std::int16_t>& recording, size_t index) {
+        compare_with(tone, recording, samples);
+        const bool good = std::abs(tone.frequency - designed.frequency) < 0.5 &&
+                          std::abs(tone.length - designed.length) <= 1 && std::abs(tone.peak - designed.peak) <= 1 &&
+                          tone.deviation <= 1;
+        std::printf("%s tone %2zu (%-7s): %7.2f Hz, %6.2f ms, peak %5d, deviation %5d, at %.3f s\n", good ? "   " : "BAD",
+                    index + 1, name, tone.frequency, ms_of(tone.length), tone.peak, tone.deviation,
+                    tone.start / double(SoundManager::SAMPLE_RATE));
+        ++heard;
+        frequency.add(tone.frequency);
+        length_ms.add(ms_of(tone.length));
+        peak.add(tone.peak);
+        deviation.add(tone.deviation);
+        return good;
+    }
+
+    void print() const {
+        if (heard == 0) return;
+        std::printf("%-7s x%2d: %.2f-%.2f Hz (designed %.2f), %.2f-%.2f ms (designed %.2f), peak %.0f-%.0f "
+                    "(designed %d), largest deviation %.0f\n",
+                    name, heard, frequency.low, frequency.high, designed.frequency, length_ms.low, length_ms.high,
+                    ms_of(designed.length), peak.low, peak.high, designed.peak, deviation.high);
+    }
+};
+
+// Plays the run through the game's sound service; true when no cue allocated.
+bool play_run(SoundManager& sound) {
+    // Playing a cue must neither allocate nor keep the interface thread waiting.
+    int played = 0;
+    long allocations = 0;
+    qint64 longest_ns = 0;
+    for (const Step& step : RUN) {
+        for (int i = 0; i < step.times; ++i, ++played) {
+            QElapsedTimer clock;
+            clock.start();
+            const AllocationCounter counter;
+            step.cue == Cue::Click ? sound.click() : sound.success();
+            allocations += counter.count();
+            longest_ns = std::max(longest_ns, clock.nsecsElapsed());
+        }
+        wait_ms(step.pause_ms);
+    }
+    std::printf("%d cues played: %ld allocations while playing them, the longest call %.1f us\n", played,
+                allocations, longest_ns / 1000.0);
+    return allocations == 0;
+}
+
+int run() {
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/bodro-sound-XXXXXX"));
+    SoundServer server(scratch.path());
+    if (!scratch.isValid() || !server.start()) {
+        std::printf("SKIPPED: no sound server: %s\n", qPrintable(server.error()));
+        return SKIPPED;
+    }
+    if (!server.start_recording()) {
+        std::printf("FAILED: parec could not record the null sink's monitor\n");
+        return 1;
+    }
+
+    set_data_dir(scratch.path() + QStringLiteral("/data"));
+    GameState game;
+    auto owned_voice = std::make_unique<QtAudioVoice>();
+    QtAudioVoice* voice = owned_voice.get();
+    auto sound = std::make_unique<SoundManager>(game, std::move(owned_voice));
+    Kind click("click", sound->click_buffer());
+    Kind success("success", sound->success_buffer());
+    const QDeadlineTimer opening(5000);
+    while (!voice->settled() && !opening.hasExpired()) wait_ms(10);
+    if (!voice->available()) {
+        std::printf("FAILED: the voice did not open the server's output\n");
+        return 1;
+    }
+
+    bool ok = play_run(*sound);
+    wait_ms(300);
+    sound.reset();
+    const std::vector<std::int16_t> recording = samples_of(server.stop_recording());
+
+    const std::vector<Tone> tones = find_tones(recording, MIN_GAP);
+    std::printf("%zu tones expected, %zu heard in %.2f s recorded\n", RUN.size(), tones.size(),
+                recording.size() / double(SoundManager::SAMPLE_RATE));
+    ok = ok && tones.size() == RUN.size();
+    for (size_t i = 0; i < tones.size(); ++i) {
+        Kind& kind = i < RUN.size() && RUN[i].cue == Cue::Success ? success : click;
+        ok = kind.check(tones[i], recording, i) && ok;
+    }
+    click.print();
+    success.print();
+    std::printf(ok ? "every cue was heard as designed\n" : "FAILED: see the figures above\n");
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace bodro
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return bodro::run();
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+namespace bodro {
+
+// A user-mode PulseAudio server of the test's own: a null sink at the voice's format, reached
+// through a socket in a scratch directory, so parallel runs and the user's own server never meet.
+// Its environment is set for this process too, so the game's voice finds it.
+class SoundServer {
+public:
+    static constexpr const char* SINK = "bodro_test";
+
+    explicit SoundServer(const QString& scratch_dir);
+    ~SoundServer();
+
+    // False, with the reason in error(), when the programs are missing or the server does not come up.
+    bool start();
+    QString error() const { return error_; }
+
+    // Records the sink's monitor as raw 16-bit mono PCM at 22050 Hz, from now until stop_recording().
+    bool start_recording();
+    QByteArray stop_recording();
+
+private:
+    bool wait_for(const QStringList& pactl_arguments, int timeout_ms);
+
+    QString scratch_;
+    QString pactl_;
+    QString error_;
+    QProcess server_;
+    QProcess recorder_;
+};
+
+}  // namespace bodro
