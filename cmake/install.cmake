@@ -1,6 +1,6 @@
-# `cmake --install build --prefix P`: the game, the simulator, the city picture, the desktop entry
-# and the icon, in the usual places under P. The installed game finds its picture at
-# <bin>/../share/bodropolis/assets.
+# `cmake --install build --prefix P`: the game, the simulator, the city picture, the desktop entry,
+# the AppStream description, the icons, the man pages and the documents, in the usual places under
+# P. The installed game finds its picture at <bin>/../share/bodropolis/assets.
 include(GNUInstallDirs)
 
 foreach(program bodropolis bodropolis-sim)
@@ -9,17 +9,55 @@ foreach(program bodropolis bodropolis-sim)
   endif()
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/assets/city_map.png DESTINATION ${CMAKE_INSTALL_DATADIR}/bodropolis/assets)
-install(FILES ${CMAKE_SOURCE_DIR}/assets/bodropolis.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/bodropolis.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/bodropolis.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+set(staged ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/bodropolis.metainfo.xml.in ${staged}/${BODRO_APP_ID}.metainfo.xml @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${staged}/copyright @ONLY)
+install(FILES ${staged}/${BODRO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${staged}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Man pages and the changelog are installed compressed, as Debian keeps them; -n leaves out the
+# name and time, so the same text gives the same bytes.
+set(compressed "")
+foreach(page bodropolis bodropolis-sim)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/${page}.6.in ${staged}/man/${page}.6 @ONLY)
+  list(APPEND compressed ${staged}/man/${page}.6)
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog ${staged}/doc/changelog COPYONLY)
+list(APPEND compressed ${staged}/doc/changelog)
+set(gz_files "")
+foreach(file ${compressed})
+  add_custom_command(OUTPUT ${file}.gz COMMAND gzip -9nkf ${file} DEPENDS ${file} VERBATIM)
+  list(APPEND gz_files ${file}.gz)
+endforeach()
+add_custom_target(bodro_compressed_docs ALL DEPENDS ${gz_files})
+install(FILES ${staged}/man/bodropolis.6.gz ${staged}/man/bodropolis-sim.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${staged}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The icons, drawn by the icon painter at each size a desktop or a phone shell asks for.
+if(TARGET bodropolis-icon)
+  set(icon_files "")
+  foreach(size 48 64 128 256)
+    set(icon ${staged}/icons/${size}x${size}/bodropolis.png)
+    add_custom_command(OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}/icons/${size}x${size}
+      COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:bodropolis-icon> ${icon} ${size}
+      DEPENDS bodropolis-icon VERBATIM)
+    list(APPEND icon_files ${icon})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(bodro_icons ALL DEPENDS ${icon_files})
+endif()
 
 # Installs into a fresh prefix and checks the files; where the screenshot run is built, the installed
 # game runs it there and must finish with its pictures and find the city picture (no "not found"
 # line on its error output). The installed game looks only under its prefix, so this shows it took
 # the installed copy.
-if(TARGET bodropolis AND TARGET bodropolis-sim)
+if(BUILD_TESTING AND TARGET bodropolis AND TARGET bodropolis-sim)
   add_test(NAME install_to_prefix
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/install-test
       -DRUN_CAPTURE=$<TARGET_EXISTS:bodro_capture> -P ${CMAKE_SOURCE_DIR}/cmake/install_check.cmake)
-  set_tests_properties(install_to_prefix PROPERTIES TIMEOUT 180)
+  # The package test installs the same build: one at a time.
+  set_tests_properties(install_to_prefix PROPERTIES TIMEOUT 180 RESOURCE_LOCK bodro_install)
 endif()

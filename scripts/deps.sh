@@ -4,11 +4,13 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-wayland libgl-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fontconfig fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk
   pulseaudio pulseaudio-utils
+  # the Debian package's test and the game under a headless Wayland compositor
+  dpkg-dev desktop-file-utils appstream groff-base weston
 )
 
 missing=()
