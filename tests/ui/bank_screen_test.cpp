@@ -259,5 +259,15 @@ TEST_F(BankScreenTest, HistoriesShowTheNewest25AndKeepTheDayEndsProfitList) {
     EXPECT_EQ(game().pnl_history.size(), 40u);
 }
 
+// At interface scale 1.2 in a 972 px window equal thirds would wrap "📊 Доходы/расходы".
+TEST_F(BankScreenTest, TabsKeepTheirNamesOnOneLineWhereThereIsRoom) {
+    new_game();
+    host_->resize(972, 1728);
+    UiTheme::set_content_scale(972.0 / 720.0 * 1.2);
+    BankScreen* bank = open_bank();
+    ASSERT_NE(bank, nullptr);
+    for (KitButton* tab : bank->tab_buttons()) EXPECT_GE(tab->width(), tab->sizeHint().width()) << tab->text().toStdString();
+}
+
 }  // namespace
 }  // namespace bodro

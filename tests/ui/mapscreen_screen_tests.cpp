@@ -37,11 +37,9 @@ TEST_F(MapScreen, LayoutPlacesMapBetweenHudAndBottomBarAndGraphAtItsCorner) {
     CityMapScreen* map = open_map();
     MapView* view = map->map_view();
     EXPECT_GE(view->height(), 300);
-    EXPECT_EQ(map->fps_graph()->geometry(), QRect(6, 66, 180, 72));
-    // The graph overlaps the event strip's left end; the strip's text must stay on top.
-    const QObjectList& z = map->children();
-    EXPECT_GT(z.indexOf(map->fps_graph()), z.indexOf(view));
-    EXPECT_LT(z.indexOf(map->fps_graph()), z.indexOf(map->event_banner()->panel()));
+    // In the map's corner, so under the event strip and every overlay of the screen.
+    EXPECT_EQ(map->fps_graph()->parentWidget(), view);
+    EXPECT_EQ(map->fps_graph()->geometry(), QRect(6, 6, 180, 72));
     EXPECT_GT(map->collect_button()->mapTo(map, QPoint(0, 0)).y(), view->geometry().bottom());
     ASSERT_EQ(map->nav_buttons().size(), 5);
     const int w = map->nav_buttons().front()->width();

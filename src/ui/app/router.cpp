@@ -15,11 +15,14 @@ const QStringList Router::SCREEN_IDS = {
 };
 
 Router::Router(QWidget* host, QObject* parent) : QObject(parent), host_(host) {
-    // The shown screen always fills the host.
+    // The shown screen always fills the host. The host's size is the player's (or the screen's):
+    // a screen's minimum size must never widen the window, since a wider window raises the
+    // content scale and with it that minimum again, without end.
     if (host_ && !host_->layout()) {
         auto* layout = new QVBoxLayout(host_);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
     }
 }
 

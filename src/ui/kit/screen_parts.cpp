@@ -1,5 +1,7 @@
 #include "ui/kit/screen_parts.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -127,6 +129,12 @@ void clear_rows(QLayout* layout) {
         }
         delete item;
     }
+}
+
+int columns_that_fit(int width, int item_min, int spacing, int count) {
+    int columns = std::max(1, count);
+    while (columns > 1 && columns * item_min + (columns - 1) * spacing > width) --columns;
+    return columns;
 }
 
 }  // namespace bodro

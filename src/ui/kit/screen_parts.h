@@ -71,4 +71,9 @@ ScreenFrame make_screen_frame(QWidget* root, const QString& title_text, std::fun
 // row's own button may trigger the refresh that removes it.
 void clear_rows(QLayout* layout);
 
+// How many items, each at least `item_min` wide with `spacing` between them, fit side by side in
+// `width`: from 1 to `count`. A grid takes this many columns so that it never needs more width than
+// the window has, whatever the interface scale.
+int columns_that_fit(int width, int item_min, int spacing, int count);
+
 }  // namespace bodro

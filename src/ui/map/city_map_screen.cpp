@@ -1,5 +1,6 @@
 #include "ui/map/city_map_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include "ui/app/frame_loop.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/event_banner.h"
 #include "ui/map/fps_graph.h"
@@ -49,7 +51,7 @@ CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
     column->setSpacing(0);
     column->addWidget(build_hud());
     map_ = new MapView(services, this);
-    map_->setMinimumHeight(UiTheme::px(300));
+    map_->setMinimumHeight(UiTheme::px(200));
     column->addWidget(map_, 1);
     column->addWidget(build_bottom_bar());
 
@@ -62,13 +64,13 @@ CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
     subscribe();
     map_->refresh();
     refresh_hud();
+    arrange_hud();
 
-    fps_ = new FpsGraph(&ctx_.frames, this);
-    fps_->setGeometry(UiTheme::px(6), UiTheme::px(66), UiTheme::px(180), UiTheme::px(72));
+    // In the map's corner, whatever the HUD's height, and under the event strip and every other
+    // overlay of the screen: the graph is for us, the event text is for the player.
+    fps_ = new FpsGraph(&ctx_.frames, map_);
+    fps_->setGeometry(UiTheme::px(6), UiTheme::px(6), UiTheme::px(180), UiTheme::px(72));
     fps_->show();
-    // Over the map, but under the event strip it would otherwise partly cover: the graph is for
-    // us, the event text is for the player.
-    fps_->stackUnder(banner_->panel());
 
     UiTheme::hint(this, services.game, QStringLiteral("map"), HINT_TEXT);
     UiTheme::animate_in(this);
@@ -77,9 +79,11 @@ CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
 KitPanel* CityMapScreen::build_hud() {
     KitPanel* hud = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
     hud->setObjectName(QStringLiteral("MapHud"));
-    hud->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its content at the width it gets: the weather line may wrap.
+    hud->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    const int spacing = UiTheme::px(14);
     auto* row = new QHBoxLayout;
-    row->setSpacing(UiTheme::px(14));
+    row->setSpacing(spacing);
 
     money_ = UiTheme::mk_label({}, 26, UiTheme::COL_GOLD);
     money_->setMinimumWidth(UiTheme::px(160));
@@ -93,30 +97,56 @@ KitPanel* CityMapScreen::build_hud() {
     // On a narrow window at a large interface scale the row is short of room; the weather line
     // then wraps rather than push the HUD out of the window.
     weather_->setWordWrap(true);
+    // Centred by stretches, not by an alignment: an aligned layout is given the height of its
+    // one-line hint, which cuts a wrapped line off.
+    stack->addStretch(1);
     for (QLabel* l : {day_, weather_, coins_}) stack->addWidget(l);
+    stack->addStretch(1);
     row->addLayout(stack, 1);
-    row->setAlignment(stack, Qt::AlignVCenter);
 
     KitPanel* badge = UiTheme::mk_panel(UiTheme::COL_ACCENT_DARK, 10);
     badge->setObjectName(QStringLiteral("LevelBadge"));
     level_ = UiTheme::mk_label({}, 18, UiTheme::COL_TEXT);
     level_->setAlignment(Qt::AlignCenter);
     badge->body()->addWidget(level_);
-    row->addWidget(badge, 0, Qt::AlignVCenter);
 
     pause_ = UiTheme::mk_button(pause_text(ctx_.services.game.is_paused()), 48, 14);
     speed_ = UiTheme::mk_button(speed_text(ctx_.services.game.game_speed), 48);
     menu_ = UiTheme::mk_button(QStringLiteral("☰"), 48);
-    for (KitButton* b : {pause_, speed_, menu_}) {
-        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        row->addWidget(b, 0, Qt::AlignVCenter);
-    }
     connect(pause_, &QAbstractButton::clicked, this, &CityMapScreen::toggle_pause);
     connect(speed_, &QAbstractButton::clicked, this, &CityMapScreen::step_speed);
     connect(menu_, &QAbstractButton::clicked, this, &CityMapScreen::open_menu);
 
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(spacing);
+    controls->addWidget(badge, 0, Qt::AlignVCenter);
+    for (KitButton* b : {pause_, speed_, menu_}) {
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        controls->addWidget(b, 0, Qt::AlignVCenter);
+    }
     hud->body()->addLayout(row);
+    hud_ = hud;
+    hud_row_ = row;
+    hud_controls_ = controls;
     return hud;
+}
+
+void CityMapScreen::arrange_hud() {
+    // Measured on the widgets: their layouts count them only once they are shown.
+    const auto least = [](const QWidget* w) { return w->minimumSizeHint().expandedTo(w->minimumSize()).width(); };
+    int stack = 0;
+    for (const QLabel* l : {day_, weather_, coins_}) stack = std::max(stack, least(l));
+    int one_row = least(money_) + stack + least(level_->parentWidget());
+    for (const KitButton* b : {pause_, speed_, menu_}) one_row += least(b);
+    const QMargins m = hud_->body()->contentsMargins();
+    one_row += 5 * hud_row_->spacing() + m.left() + m.right();
+    const QWidget* host = ctx_.router.host();
+    if (host && one_row > host->width()) {
+        hud_controls_->insertStretch(1, 1);
+        hud_->body()->addLayout(hud_controls_);
+    } else {
+        hud_row_->addLayout(hud_controls_);
+    }
 }
 
 KitPanel* CityMapScreen::build_bottom_bar() {
@@ -141,14 +171,33 @@ KitPanel* CityMapScreen::build_bottom_bar() {
     Router* router = &ctx_.router;
     for (const auto& item : NAV) {
         KitButton* b = UiTheme::mk_button(QString::fromUtf8(item.text), 52, 13);
-        // Equal widths whatever the texts.
+        // Equal widths whatever the texts, and equal heights: a text that wraps makes the whole
+        // row taller, not its own button alone.
         QSizePolicy sp = b->sizePolicy();
         sp.setHorizontalPolicy(QSizePolicy::Ignored);
+        sp.setVerticalPolicy(QSizePolicy::Preferred);
         b->setSizePolicy(sp);
         const QString id = QString::fromLatin1(item.screen);
         connect(b, &QAbstractButton::clicked, this, [router, id] { router->go(id); });
-        row->addWidget(b, 1);
         nav_ << b;
+    }
+    // One row of five, or rows of fewer where a longest word would not fit its button.
+    int widest_word = 0;
+    for (KitButton* b : nav_) widest_word = std::max(widest_word, b->minimumSizeHint().width());
+    const QWidget* host = ctx_.router.host();
+    const QMargins m = bar->body()->contentsMargins();
+    const int room = (host ? host->width() : width()) - m.left() - m.right();
+    const int count = static_cast<int>(nav_.size());
+    const int fit = columns_that_fit(room, widest_word, row->spacing(), count);
+    const int rows = (count + fit - 1) / fit;
+    const int per_row = (count + rows - 1) / rows;  // the rows as even as they go: 3 and 2, not 4 and 1
+    for (int i = 0; i < nav_.size(); ++i) {
+        if (i > 0 && i % per_row == 0) {
+            bar->body()->addLayout(row);
+            row = new QHBoxLayout;
+            row->setSpacing(UiTheme::px(6));
+        }
+        row->addWidget(nav_[i], 1);
     }
     bar->body()->addLayout(row);
     return bar;

@@ -6,6 +6,7 @@
 #include "ui/app/screen.h"
 #include "ui/map/side_menu.h"
 
+class QHBoxLayout;
 class QLabel;
 
 namespace bodro {
@@ -50,6 +51,9 @@ public:
 
 private:
     KitPanel* build_hud();
+    // The badge and the controls close the HUD's row, or take a second row of their own where one
+    // row would need more width than the window has.
+    void arrange_hud();
     KitPanel* build_bottom_bar();
     void subscribe();
     void refresh_hud();
@@ -62,6 +66,9 @@ private:
 
     double last_shown_income_ = -1.0;
 
+    KitPanel* hud_ = nullptr;
+    QHBoxLayout* hud_row_ = nullptr;
+    QHBoxLayout* hud_controls_ = nullptr;
     QLabel* money_ = nullptr;
     QLabel* day_ = nullptr;
     QLabel* weather_ = nullptr;

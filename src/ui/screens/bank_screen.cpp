@@ -91,22 +91,25 @@ BankScreen::BankScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), 
     header.row->addWidget(licence, 0, Qt::AlignVCenter | Qt::AlignRight);
     column->addWidget(header.panel);
 
+    // The cards scroll with the history: at a large interface scale they alone are taller than
+    // the window.
+    ScrollBody body = make_scroll_body(6);
+    body.area->setObjectName(QStringLiteral("BankHistory"));
     auto* cards = new QVBoxLayout;
-    const int side = UiTheme::px(16);
-    cards->setContentsMargins(side, 0, side, 0);
     cards->setSpacing(UiTheme::px(10));
     cards->addWidget(build_account_card());
     cards->addWidget(build_deposit_card());
     cards->addWidget(build_loan_card());
     QLabel* heading = UiTheme::mk_label(QStringLiteral("📜 История операций"), 18);
+    heading->setWordWrap(true);
     cards->addSpacing(UiTheme::px(4));
     cards->addWidget(heading);
     cards->addWidget(build_tabs());
-    column->addLayout(cards);
-
-    ScrollBody body = make_scroll_body(6);
-    body.area->setObjectName(QStringLiteral("BankHistory"));
-    history_ = body.list;
+    cards->addSpacing(UiTheme::px(4));
+    body.list->addLayout(cards);
+    history_ = new QVBoxLayout;
+    history_->setSpacing(UiTheme::px(6));
+    body.list->addLayout(history_);
     column->addWidget(body.area, 1);
 
     _refresh();
@@ -164,13 +167,15 @@ QWidget* BankScreen::build_tabs() {
                              QStringLiteral("📜 Кредит")};
     for (int i = 0; i < 3; ++i) {
         KitButton* tab = UiTheme::button_secondary(names[i]);
-        tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Each tab as wide as its text, the room left shared out: equal thirds would wrap the
+        // longest name while the short ones have room to spare.
+        tab->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         connect(tab, &QAbstractButton::clicked, this, [this, i] {
             tab_ = i;
             _refresh();
         });
         tabs_.append(tab);
-        row->addWidget(tab, 1);
+        row->addWidget(tab);
     }
     return strip;
 }

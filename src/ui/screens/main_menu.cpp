@@ -1,5 +1,7 @@
 #include "ui/screens/main_menu.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include "services/services.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/screens/credits_dialog.h"
 #include "ui/screens/intro_splash.h"
@@ -97,9 +100,16 @@ QWidget* MainMenu::build_column() {
     continue_->setEnabled(ctx_.services.save.has_save());
 
     auto* grid = new QGridLayout();
-    grid->setSpacing(UiTheme::px(12));
+    const int spacing = UiTheme::px(12);
+    grid->setSpacing(spacing);
     KitButton* const order[] = {continue_, new_game_, settings_, tutorial_, achievements_, credits_tile_};
-    for (int i = 0; i < 6; ++i) grid->addWidget(order[i], i / 3, i % 3);
+    // Three tiles a row, or two where three would need more width than the window has.
+    int tile_min = 0;
+    for (KitButton* t : order) tile_min = std::max(tile_min, t->minimumSizeHint().expandedTo(t->minimumSize()).width());
+    const QWidget* host = ctx_.router.host();
+    const int room = std::min(host ? host->width() : UiTheme::px(720), UiTheme::px(COLUMN_MAX_WIDTH)) - 2 * pad;
+    const int columns = columns_that_fit(room, tile_min, spacing, 3) >= 3 ? 3 : 2;
+    for (int i = 0; i < 6; ++i) grid->addWidget(order[i], i / columns, i % columns);
     list->addLayout(grid);
     return column;
 }

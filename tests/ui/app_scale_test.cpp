@@ -1,0 +1,45 @@
+// The window keeps the player's size at every interface scale, on every screen.
+#include <QPointer>
+
+#include "front_fixture.h"
+#include "ui/app/router.h"
+
+namespace bodro {
+namespace {
+
+using testing::AppFixture;
+using testing::settle;
+
+class ScaleTest : public AppFixture {};
+
+// Scales between the offered values used to widen the window without end: a screen's minimum
+// width above the window's raised the content scale, which raised that minimum again.
+TEST_F(ScaleTest, EveryScreenFitsTheWindowAtEveryScale) {
+    returning_player();
+    AppWindow& window = open_window("main_menu", {972, 1728});
+    // The window of a 1080 x 1920 screen, and a small one.
+    for (const QSize size : {QSize(972, 1728), QSize(540, 960)}) {
+        window.resize(size);
+        for (const double scale : {0.5, 1.3, 1.5, 2.0}) {
+            services().game.ui_scale = scale;
+            services().game.apply_ui_scale();
+            for (const QString& id : Router::SCREEN_IDS) {
+                window.router().go(id);
+                settle();
+                const std::string where = id.toStdString() + " at " + std::to_string(scale) + " in " +
+                                          std::to_string(size.width());
+                EXPECT_EQ(window.size(), size) << where;
+                const Screen* screen = window.router().current();
+                ASSERT_NE(screen, nullptr) << where;
+                // What does not fit scrolls, wraps or shrinks: the screen needs no more than the window.
+                EXPECT_EQ(screen->size(), size) << where;
+                EXPECT_LE(screen->minimumSizeHint().width(), size.width()) << where;
+                EXPECT_LE(screen->minimumSizeHint().height(), size.height()) << where;
+                if (window.size() != size) window.resize(size);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bodro
