@@ -271,3 +271,25 @@ TEST_F(BankScreenTest, TabsKeepTheirNamesOnOneLineWhereThereIsRoom) {
 
 }  // namespace
 }  // namespace bodro
+
+namespace bodro {
+namespace {
+
+// The cards stay dark in both palettes; their 28-px amounts must still be read on them.
+TEST_F(BankScreenTest, CardAmountsReadOnTheirCardsInBothPalettes) {
+    for (const bool dark : {true, false}) {
+        new_game();
+        game().dark_theme = dark;
+        BankScreen* bank = open_bank();
+        ASSERT_NE(bank, nullptr);
+        for (QLabel* amount : {bank->money_label(), bank->deposit_label(), bank->loan_label()}) {
+            auto* card = qobject_cast<KitPanel*>(amount->parentWidget());
+            ASSERT_NE(card, nullptr);
+            EXPECT_GE(UiTheme::contrast(text_colour(amount), card->box().bg), UiTheme::MIN_CONTRAST_LARGE)
+                << (dark ? "dark " : "light ") << amount->text().toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bodro

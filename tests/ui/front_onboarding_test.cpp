@@ -46,7 +46,10 @@ TEST_F(OnboardingTest, ButtonsFollowTheCardCardByCard) {
         {false, true, true, false}, {true, true, true, false}, {true, true, true, false},
         {true, true, true, false},  {true, true, true, false}, {true, false, false, true},
     };
-    // Walk forward with real taps on "Далее", under the splash that is still playing.
+    // Walk forward with real taps on "Далее", under the splash that is still playing. Repeated
+    // taps must not miss: "Далее" (and "Начать" after it) stays in one place, whatever the card's text.
+    const auto at = [&](KitButton* b) { return b->mapTo(onboarding, b->rect().center()); };
+    const QPoint first_next = at(onboarding->next_button());
     for (int card = 0; card < 6; ++card) {
         SCOPED_TRACE(card + 1);
         EXPECT_EQ(onboarding->index(), card);
@@ -56,6 +59,9 @@ TEST_F(OnboardingTest, ButtonsFollowTheCardCardByCard) {
         EXPECT_EQ(onboarding->skip_button()->isVisible(), expected[card].skip);
         EXPECT_EQ(onboarding->next_button()->isVisible(), expected[card].next);
         EXPECT_EQ(onboarding->start_button()->isVisible(), expected[card].start);
+        KitButton* onward = card < 5 ? onboarding->next_button() : onboarding->start_button();
+        EXPECT_LE((at(onward) - first_next).manhattanLength(), 8);
+        if (card < 5) EXPECT_EQ(at(onward), first_next);
         if (card < 5) tap(onboarding->next_button());
     }
     // "Назад" goes back one card; the bounds hold at both ends.

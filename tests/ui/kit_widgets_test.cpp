@@ -46,10 +46,10 @@ TEST_F(KitWidgets, BothPalettesHoldTheirExactValuesAndSwitchBackExactly) {
         {"COL_TEXT_DIM", &UiTheme::COL_TEXT_DIM, "#9a9aa3", "#565660"},
         {"COL_ACCENT", &UiTheme::COL_ACCENT, "#ff6b00", "#c2410c"},
         {"COL_ACCENT_DARK", &UiTheme::COL_ACCENT_DARK, "#cc5500", "#9a340a"},
-        {"COL_GOOD", &UiTheme::COL_GOOD, "#34d399", "#059669"},
-        {"COL_BAD", &UiTheme::COL_BAD, "#f87171", "#dc2626"},
+        {"COL_GOOD", &UiTheme::COL_GOOD, "#34d399", "#047d58"},
+        {"COL_BAD", &UiTheme::COL_BAD, "#f87171", "#a51f1f"},
         {"COL_INFO", &UiTheme::COL_INFO, "#2dd4bf", "#0d6a63"},
-        {"COL_WARN", &UiTheme::COL_WARN, "#fbbf24", "#b45309"},
+        {"COL_WARN", &UiTheme::COL_WARN, "#fbbf24", "#b25209"},
         {"COL_TEAL", &UiTheme::COL_TEAL, "#2dd4bf", "#0d6a63"},
         {"COL_GOLD", &UiTheme::COL_GOLD, "#ff6b00", "#c2410c"},
     };
@@ -122,9 +122,9 @@ TEST_F(KitWidgets, SecondaryAndDangerLooks) {
     std::unique_ptr<KitButton> danger(UiTheme::button_danger("Удалить"));
     EXPECT_EQ(danger->look().normal.border_c, UiTheme::COL_BAD);
     EXPECT_EQ(danger->look().text_hover, UiTheme::COL_BAD);
-    // Pressed keeps the theme's look: a dark accent fill with white text.
+    // Pressed keeps the theme's look: a dark accent fill with the ink that reads on it.
     EXPECT_EQ(danger->look().pressed.bg, UiTheme::COL_ACCENT_DARK);
-    EXPECT_EQ(danger->look().text_pressed, QColor(Qt::white));
+    EXPECT_EQ(danger->look().text_pressed, UiTheme::ink_on(UiTheme::COL_ACCENT_DARK));
 
     UiTheme::set_mode(false);
     std::unique_ptr<KitButton> light(UiTheme::button_secondary("Отмена"));
@@ -236,7 +236,7 @@ TEST_F(KitWidgets, SegmentedPressCallsOnChangeEvenForTheActiveOption) {
     QTest::mouseClick(btns[1], Qt::LeftButton);
     EXPECT_EQ(calls, (std::vector<int>{0, 0, 1}));
     EXPECT_EQ(btns[1]->look().normal.bg, UiTheme::COL_ACCENT);
-    EXPECT_EQ(btns[1]->look().text_normal, QColor(Qt::white));
+    EXPECT_EQ(btns[1]->look().text_normal, UiTheme::ink_on(UiTheme::COL_ACCENT));
     EXPECT_EQ(btns[0]->look().normal.border_c, UiTheme::COL_BORDER);
     EXPECT_EQ(btns[0]->look().text_normal, UiTheme::COL_TEXT);
 }

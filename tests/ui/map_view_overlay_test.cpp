@@ -107,20 +107,58 @@ TEST_F(OverlayTest, PointsMoreThanFiftyPixelsOutsideAreSkipped) {
     }
 }
 
-TEST_F(OverlayTest, BrokenMeansConditionAtOrBelowFifteen) {
+TEST_F(OverlayTest, KindFollowsConditionThenStock) {
     struct Case {
         double condition;
+        int stock;  // of every ingredient
         OverlayMarker::Kind kind;
     };
     const MachinePtr m = game().machines_in("p0").front();
-    for (const Case c : {Case{15.0, OverlayMarker::Kind::Broken}, Case{15.5, OverlayMarker::Kind::Owned},
-                         Case{0.0, OverlayMarker::Kind::Broken}}) {
+    for (const Case c : {Case{15.0, 100, OverlayMarker::Kind::Broken}, Case{15.5, 100, OverlayMarker::Kind::Owned},
+                         Case{0.0, 100, OverlayMarker::Kind::Broken}, Case{0.0, 0, OverlayMarker::Kind::Broken},
+                         Case{80.0, 0, OverlayMarker::Kind::Empty}}) {
         m->condition = c.condition;
+        m->stock.fill(c.stock);
         put_at_screen_x(p0(), W / 2);
         const OverlayMarker* mk = marker_of(overlay_->markers(), "p0");
         ASSERT_NE(mk, nullptr);
-        EXPECT_EQ(mk->kind, c.kind) << c.condition;
+        EXPECT_EQ(mk->kind, c.kind) << c.condition << " " << c.stock;
     }
+    // One ingredient short of a cup is enough to sell nothing.
+    m->stock.fill(100);
+    m->stock[0] = 0;
+    put_at_screen_x(p0(), W / 2);
+    EXPECT_EQ(marker_of(overlay_->markers(), "p0")->kind, OverlayMarker::Kind::Empty);
+}
+
+// A player who cannot tell red from green still tells the kinds apart: their markers differ in
+// grey as well, by a mark of their own.
+TEST_F(OverlayTest, BrokenAndEmptyMarkersDifferFromOwnedWithoutColour) {
+    const MachinePtr m = game().machines_in("p0").front();
+    const auto grey_marker = [&](double condition, int stock) {
+        m->condition = condition;
+        m->stock.fill(stock);
+        put_at_screen_x(p0(), W / 2, 0.2);  // no label under the marker
+        QImage img(static_cast<int>(W), static_cast<int>(H), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        overlay_->paint(p);
+        p.end();
+        const QPoint c = overlay_->markers().empty() ? QPoint() : marker_of(overlay_->markers(), "p0")->pos.toPoint();
+        return img.copy(QRect(c - QPoint(24, 24), QSize(48, 48))).convertToFormat(QImage::Format_Grayscale8);
+    };
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 60;
+        return n;
+    };
+    const QImage owned = grey_marker(80.0, 100);
+    const QImage broken = grey_marker(5.0, 100);
+    const QImage empty = grey_marker(80.0, 0);
+    EXPECT_GT(differing(owned, broken), 30);
+    EXPECT_GT(differing(owned, empty), 30);
+    EXPECT_GT(differing(broken, empty), 30);
 }
 
 TEST_F(OverlayTest, OwnedLabelShowsTheDaysProfitWithItsSign) {
@@ -187,6 +225,7 @@ TEST_F(OverlayTest, MarkersKeepTheirPixelSizeAtEveryZoom) {
     // p1 becomes the free marker to look at; p0 stays owned.
     const LocationPtr free_loc = game().location("p1");
     ASSERT_TRUE(game().machines_in("p1").empty());
+    m->stock.fill(100);
     for (const double zoom : {H / 6324.0, 1.0, 3.0}) {
         for (const bool broken : {false, true}) {
             m->condition = broken ? 10 : 80;
@@ -194,7 +233,8 @@ TEST_F(OverlayTest, MarkersKeepTheirPixelSizeAtEveryZoom) {
             const QImage img = render_overlay(*overlay_);
             const QPoint c = overlay_->markers().front().pos.toPoint();
             const QColor fill = broken ? PointsOverlay::broken_color() : PointsOverlay::owned_color();
-            EXPECT_TRUE(same_colour(img.pixel(c), fill)) << zoom;
+            // The centre of a broken one carries its cross.
+            if (!broken) EXPECT_TRUE(same_colour(img.pixel(c), fill)) << zoom;
             EXPECT_TRUE(same_colour(img.pixel(c + QPoint(15, 0)), fill)) << zoom;
             EXPECT_TRUE(same_colour(img.pixel(c + QPoint(-15, 0)), fill)) << zoom;
             // The white ring at 18.5, then the page beyond the 20-px disc.

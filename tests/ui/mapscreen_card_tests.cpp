@@ -47,6 +47,7 @@ TEST_F(Card, ShowsTheMachineAndItsPoint) {
     EXPECT_EQ(card->status_label()->text(), "");
     EXPECT_EQ(card->sell_button()->text(), QString::asprintf("💰 Продать точку — +%.0f ₽", point->data->price * 0.5));
     EXPECT_EQ(card->sell_button()->look().text_normal, UiTheme::COL_BAD);
+    EXPECT_EQ(card->sell_button()->look().normal.bg.alpha(), 0) << "red text stands on the card, not on orange";
     EXPECT_EQ(card->upgrade_button()->text(),
               QString::asprintf("⬆ Улучшить (ур. 1) — %.0f ₽", economy().upgrade_cost(*machine_)));
     EXPECT_EQ(card->refill_button()->text(),

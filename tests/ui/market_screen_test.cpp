@@ -127,7 +127,7 @@ TEST_F(MarketScreenTest, StarterPointShowsItsProfitAndBuyButtonsFollowTheMoney) 
     const double estimate = std::round(services().economy.estimate_machine_profit(*starter));
     EXPECT_EQ(profit->text(), estimate < 0 ? QString::asprintf("✓ %.0f ₽/д", estimate)
                                            : QString::asprintf("✓ +%.0f ₽/д", estimate));
-    EXPECT_EQ(profit->palette().color(QPalette::WindowText), UiTheme::COL_GOOD);
+    EXPECT_EQ(profit->palette().color(QPalette::WindowText), estimate < 0 ? UiTheme::COL_BAD : UiTheme::COL_GOOD);
     EXPECT_EQ(s->money_label()->text(), "100000 ₽");
     EXPECT_EQ(s->money_label()->palette().color(QPalette::WindowText), UiTheme::COL_GOLD);
 }
@@ -205,6 +205,8 @@ TEST_F(MarketScreenTest, ListFollowsMachinesChangedFromElsewhere) {
     const double estimate = services().economy.estimate_machine_profit(*services().game.machines_in(p.id).front());
     ASSERT_LT(estimate, 0.0);
     EXPECT_EQ(profit_label(s, p.id)->text(), QString::asprintf("✓ %.0f ₽/д", std::round(estimate)));
+    // ... and in the bad colour, so that it does not read as a success.
+    EXPECT_EQ(profit_label(s, p.id)->palette().color(QPalette::WindowText), UiTheme::COL_BAD);
     ASSERT_TRUE(services().economy.sell_point(p.id));
     settle();
     EXPECT_EQ(profit_label(s, p.id), nullptr);

@@ -121,9 +121,9 @@ TEST_F(ResearchScreenTest, HeaderGuideAndNodeStatesAsBuilt) {
     EXPECT_EQ(texts(s, "DragGuide"), QStringList{"← тащите, чтобы двигать дерево"});
 
     EXPECT_EQ(status(s, "latte"), "🔎 15000 ₽");
-    EXPECT_EQ(status(s, "cappuccino"), "🔒 Нужно: latte");
+    EXPECT_EQ(status(s, "cappuccino"), "🔒 Нужно: Латте");
     KitPanel* locked = s->view()->node_box("cappuccino");
-    EXPECT_EQ(text_colour(locked->findChild<QLabel*>("NodeStatus")), UiTheme::COL_TEXT_DIM);
+    EXPECT_EQ(text_colour(locked->findChild<QLabel*>("NodeStatus")), ResearchTreeView::status_color(VMResearch::LOCKED));
     EXPECT_EQ(locked->box().border_w, 1.0);
     KitPanel* available = s->view()->node_box("latte");
     EXPECT_EQ(available->box().border_c, UiTheme::COL_ACCENT);
@@ -171,7 +171,7 @@ TEST_F(ResearchScreenTest, TapsByNodeState) {
         int state_after;
         double spent = 0.0;
     } cases[] = {
-        {"locked", [](GameState&, EconomyManager&) {}, "cappuccino", 0, "Сначала изучите: latte", VMResearch::LOCKED},
+        {"locked", [](GameState&, EconomyManager&) {}, "cappuccino", 0, "Сначала изучите: Латте", VMResearch::LOCKED},
         {"done",
          [](GameState&, EconomyManager& e) {
              e.start_research("latte");

@@ -27,6 +27,15 @@ namespace {
 constexpr int PAINT_TIMEOUT_MS = 500;
 constexpr std::uint64_t CAPTURE_SEED = 7;
 
+// The offscreen platform warns of every top-level window it cannot size by hints; the run lays
+// each screen into one, so the log would fill with the same line. Everything else passes on.
+QtMessageHandler g_next_handler = nullptr;
+
+void quiet_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+    if (g_next_handler) g_next_handler(type, context, message);
+}
+
 // The blank screen the run starts on; each shot screen is laid over it.
 class CaptureTool : public Screen {
 public:
@@ -82,6 +91,12 @@ const std::vector<CaptureRun::Shot>& CaptureRun::shots() {
 }
 
 CaptureRun::CaptureRun(AppWindow& window, QObject* parent) : QObject(parent), window_(window) {
+    // Once per process: a second run must not chain the filter to itself.
+    static const bool quiet = [] {
+        g_next_handler = qInstallMessageHandler(quiet_handler);
+        return true;
+    }();
+    (void)quiet;
     window_.router().register_screen(TOOL_ID, [](AppContext& ctx, QWidget* host) -> Screen* {
         return new CaptureTool(ctx, host);
     });

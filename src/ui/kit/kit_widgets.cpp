@@ -46,9 +46,11 @@ void paint_box(QPainter& p, const QRectF& rect, const BoxStyle& box) {
 
     if (shadow > 0) {
         // A soft drop shadow from a few offset copies of the box; the layers add up to black at
-        // 35 % right under the box and thin out downwards.
+        // 35 % right under the box and thin out downwards. On the light palette that reads as a
+        // hard grey underline, so there it is a faint one.
         const int layers = std::max(1, static_cast<int>(std::ceil(shadow)));
-        const double layer_alpha = 1.0 - std::pow(1.0 - 0.35, 1.0 / layers);
+        const double peak = UiTheme::dark ? 0.35 : 0.12;
+        const double layer_alpha = 1.0 - std::pow(1.0 - peak, 1.0 / layers);
         const QPainterPath body = rounded(r, radius);
         const bool see_through = box.bg.alpha() < 255;
         p.setBrush(QColor::fromRgbF(0, 0, 0, static_cast<float>(layer_alpha)));
@@ -96,7 +98,10 @@ ButtonLook theme_button_look() {
     look.hover = b(UiTheme::lighten(UiTheme::COL_ACCENT, 0.08));
     look.pressed = b(UiTheme::COL_ACCENT_DARK);
     look.disabled = b(UiTheme::dark ? QColor::fromRgbF(0.16f, 0.16f, 0.18f) : QColor::fromRgbF(0.84f, 0.84f, 0.86f));
-    look.text_normal = look.text_hover = look.text_pressed = QColor(Qt::white);
+    // White reads poorly on the bright dark-palette orange, so each state takes the ink of its own fill.
+    look.text_normal = UiTheme::ink_on(look.normal.bg);
+    look.text_hover = UiTheme::ink_on(look.hover.bg);
+    look.text_pressed = UiTheme::ink_on(look.pressed.bg);
     look.text_disabled = UiTheme::COL_TEXT_DIM;
     look.font_size = 18;
     return look;

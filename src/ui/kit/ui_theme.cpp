@@ -39,7 +39,9 @@ const Palette& light_palette() {
     static const Palette p{
         QColor(0xF6, 0xF6, 0xF8), QColor(0xFF, 0xFF, 0xFF), QColor(0xF0, 0xF0, 0xF4), QColor(0xD6, 0xD6, 0xDE),
         QColor(0x12, 0x12, 0x16), QColor(0x56, 0x56, 0x60), QColor(0xC2, 0x41, 0x0C), QColor(0x9A, 0x34, 0x0A),
-        QColor(0x05, 0x96, 0x69), QColor(0xDC, 0x26, 0x26), QColor(0x0D, 0x6A, 0x63), QColor(0xB4, 0x53, 0x09),
+        // Good, bad and warn are a shade darker than the first picks, which fell short of 4.5:1 on
+        // the light strips; bad is the darker of the two so that gains and losses differ in lightness too.
+        QColor(0x04, 0x7D, 0x58), QColor(0xA5, 0x1F, 0x1F), QColor(0x0D, 0x6A, 0x63), QColor(0xB2, 0x52, 0x09),
         QColor(0x0D, 0x6A, 0x63), QColor(0xC2, 0x41, 0x0C),
     };
     return p;
@@ -274,6 +276,8 @@ KitButton* UiTheme::tile(const QString& icon, const QString& label, std::functio
     ButtonLook look = kit::theme_button_look();
     look.normal = box(COL_PANEL, 14, 1, COL_BORDER, 2);
     look.hover = look.pressed = box(COL_PANEL_LIGHT, 14, 1, COL_BORDER, 2);
+    // Unavailable reads as sunk into the screen: the background's tone, not a brighter one.
+    look.disabled = box(COL_BG, 14, 1, COL_BORDER, 2);
     b->set_look(look);
     b->set_min_height_logical(min_height);
     b->setMinimumSize(px(150), px(min_height));
@@ -362,7 +366,14 @@ KitPanel* UiTheme::pill(const QString& text, const QColor& color) {
     b.margins = QMargins(10, 6, 10, 6);
     auto* p = new KitPanel(b);
     p->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    p->body()->addWidget(mk_label(text, 12, color), 0, Qt::AlignCenter);
+    // On its own light tint a light-palette tone falls short of 4.5:1, so the text takes a deeper one.
+    const double a = b.bg.alphaF();
+    const QColor tint = QColor::fromRgbF(static_cast<float>(color.redF() * a + COL_PANEL.redF() * (1 - a)),
+                                         static_cast<float>(color.greenF() * a + COL_PANEL.greenF() * (1 - a)),
+                                         static_cast<float>(color.blueF() * a + COL_PANEL.blueF() * (1 - a)));
+    QLabel* label = mk_label(text, 12, readable_on(color, tint));
+    label->setObjectName(QStringLiteral("PillText"));
+    p->body()->addWidget(label, 0, Qt::AlignCenter);
     return p;
 }
 
@@ -404,7 +415,7 @@ void UiTheme::_style_segment(const QList<KitButton*>& btns, int active) {
         look.disabled.margins = m;
         if (i == active) {
             look.normal = look.hover = look.pressed = on;
-            look.text_normal = look.text_hover = look.text_pressed = QColor(Qt::white);
+            look.text_normal = look.text_hover = look.text_pressed = ink_on(COL_ACCENT);
         } else {
             look.normal = look.hover = look.pressed = off;
             look.text_normal = look.text_hover = look.text_pressed = COL_TEXT;
@@ -473,6 +484,42 @@ QColor UiTheme::with_alpha(const QColor& c, double alpha) {
     QColor out = c;
     out.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
     return out;
+}
+
+// --- legibility ---
+
+namespace {
+
+double relative_luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+const QColor DARK_INK(0x0A, 0x0A, 0x0C);
+
+}  // namespace
+
+double UiTheme::contrast(const QColor& a, const QColor& b) {
+    const double la = relative_luminance(a);
+    const double lb = relative_luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor UiTheme::ink_on(const QColor& fill) {
+    const QColor white(Qt::white);
+    return contrast(white, fill) >= contrast(DARK_INK, fill) ? white : DARK_INK;
+}
+
+QColor UiTheme::readable_on(const QColor& text, const QColor& background, double min_ratio) {
+    if (contrast(text, background) >= min_ratio) return text;
+    // Away from the background: darker on a light one, lighter on a dark one, in small steps.
+    const bool darker = relative_luminance(background) > 0.18;
+    for (int step = 1; step <= 100; ++step) {
+        const double t = step / 100.0;
+        const QColor c = darker ? darken(text, t) : lighten(text, t);
+        if (contrast(c, background) >= min_ratio) return c;
+    }
+    return ink_on(background);
 }
 
 }  // namespace bodro

@@ -92,6 +92,15 @@ public:
     static QColor lighten(const QColor& c, double amount);
     static QColor darken(const QColor& c, double amount);
     static QColor with_alpha(const QColor& c, double alpha);
+
+    // Legibility: the contrast ratio of two opaque colours (1 to 21, relative luminance as in WCAG),
+    // the ink that reads best on a coloured fill (white or near-black), and the least darkening or
+    // lightening of `text` that reaches `min_ratio` on `background`.
+    static constexpr double MIN_CONTRAST = 4.5;
+    static constexpr double MIN_CONTRAST_LARGE = 3.0;  // text of 24 px and more
+    static double contrast(const QColor& a, const QColor& b);
+    static QColor ink_on(const QColor& fill);
+    static QColor readable_on(const QColor& text, const QColor& background, double min_ratio = MIN_CONTRAST);
 };
 
 // The floating line of text near the top that several screens show; one piece, parameterised.

@@ -106,7 +106,7 @@ KitPanel* CityMapScreen::build_hud() {
 
     KitPanel* badge = UiTheme::mk_panel(UiTheme::COL_ACCENT_DARK, 10);
     badge->setObjectName(QStringLiteral("LevelBadge"));
-    level_ = UiTheme::mk_label({}, 18, UiTheme::COL_TEXT);
+    level_ = UiTheme::mk_label({}, 18, UiTheme::ink_on(UiTheme::COL_ACCENT_DARK));
     level_->setAlignment(Qt::AlignCenter);
     badge->body()->addWidget(level_);
 

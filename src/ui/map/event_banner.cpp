@@ -59,7 +59,8 @@ void EventBanner::show_event(const EventRecord& event) {
         delete item;
     }
     label_ = UiTheme::mk_label(
-        QString::fromStdString(event.title) + QStringLiteral(": ") + QString::fromStdString(event.desc), 15);
+        QString::fromStdString(event.title) + QStringLiteral(": ") + QString::fromStdString(event.desc), 15,
+        UiTheme::ink_on(UiTheme::COL_BAD));
     label_->setWordWrap(true);
     body->addWidget(label_);
 

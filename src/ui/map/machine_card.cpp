@@ -207,10 +207,9 @@ void MachineCard::refresh() {
 
     sell_ = nullptr;
     if (data) {
-        sell_ = action(QString::asprintf("💰 Продать точку — +%.0f ₽", data->price * 0.5));
-        ButtonLook look = sell_->look();
-        look.text_normal = look.text_hover = look.text_pressed = UiTheme::COL_BAD;
-        sell_->set_look(look);
+        // An outlined danger button: red text on the orange fill of the others could not be read.
+        sell_ = UiTheme::button_danger(QString::asprintf("💰 Продать точку — +%.0f ₽", data->price * 0.5), 48);
+        body_->addWidget(sell_);
         const std::string location_id = m.location_id;
         connect(sell_, &QAbstractButton::clicked, this, [this, &economy, location_id] {
             if (economy.sell_point(location_id)) close_card();

@@ -46,6 +46,32 @@ const VMMachine* first_machine_at(const GameState& game, const std::string& loca
     return nullptr;
 }
 
+// Not one cup can be made from what is left: the sale of a slot would sell nothing.
+bool sells_nothing(EconomyManager& economy, const VMMachine& m) {
+    const MenuStats stats = economy.menu_stats(m);
+    for (int i = 0; i < INGREDIENT_COUNT; ++i)
+        if (stats.use[i] > 0.0 && m.stock[i] < stats.use[i]) return true;
+    return false;
+}
+
+// The marks that tell the kinds apart without their colours: a cross for a broken machine, an
+// empty cup for one that has run dry. White strokes, centred on c, within radius r.
+void draw_cross(QPainter& p, QPointF c, double r) {
+    const double a = r * 0.42;
+    p.setPen(QPen(Qt::white, r * 0.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-a, -a), c + QPointF(a, a));
+    p.drawLine(c + QPointF(-a, a), c + QPointF(a, -a));
+}
+
+void draw_empty_cup(QPainter& p, QPointF c, double r) {
+    const double top = r * 0.45, bottom = r * 0.3, h = r * 0.5;
+    QPolygonF cup;
+    cup << c + QPointF(-top, -h) << c + QPointF(-bottom, h) << c + QPointF(bottom, h) << c + QPointF(top, -h);
+    p.setPen(QPen(Qt::white, r * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(cup);
+}
+
 QString profit_label(double profit) {
     const long long whole = std::isfinite(profit) ? static_cast<long long>(profit) : 0;  // cut toward zero
     // A loss keeps its own sign rather than reading "+-300".
@@ -72,6 +98,7 @@ bool PointsOverlay::labels_shown() const { return zoom_ >= LABEL_ZOOM * UiTheme:
 
 QColor PointsOverlay::owned_color() { return QColor::fromRgbF(0.2f, 0.52f, 0.28f); }
 QColor PointsOverlay::broken_color() { return QColor::fromRgbF(0.72f, 0.22f, 0.18f); }
+QColor PointsOverlay::empty_color() { return QColor::fromRgbF(0.72f, 0.48f, 0.1f); }
 QColor PointsOverlay::free_color() { return QColor::fromRgbF(0.36f, 0.34f, 0.31f, 0.92f); }
 QColor PointsOverlay::owned_label_color() { return QColor::fromRgbF(0.08f, 0.3f, 0.1f); }
 QColor PointsOverlay::free_label_color() { return QColor::fromRgbF(0.25f, 0.2f, 0.15f); }
@@ -94,7 +121,9 @@ std::vector<OverlayMarker> PointsOverlay::markers() const {
         mk.location_id = loc->data->id;
         mk.pos = sp;
         if (const VMMachine* m = first_machine_at(game_, loc->data->id)) {
-            mk.kind = m->is_broken() ? OverlayMarker::Kind::Broken : OverlayMarker::Kind::Owned;
+            mk.kind = m->is_broken()                   ? OverlayMarker::Kind::Broken
+                      : sells_nothing(economy_, *m) ? OverlayMarker::Kind::Empty
+                                                    : OverlayMarker::Kind::Owned;
             if (labels) mk.label = profit_label(economy_.estimate_machine_profit(*m));
         } else {
             mk.kind = OverlayMarker::Kind::Free;
@@ -142,9 +171,14 @@ const PointsOverlay::Sprite& PointsOverlay::marker_sprite(OverlayMarker::Kind ki
         p.drawEllipse(c, UiTheme::pxf(FREE_R), UiTheme::pxf(FREE_R));
         draw_ring(p, c, UiTheme::pxf(17.0), UiTheme::pxf(1.5), QColor::fromRgbF(1.f, 1.f, 1.f, 0.85f));
     } else {
-        p.setBrush(kind == OverlayMarker::Kind::Broken ? broken_color() : owned_color());
-        p.drawEllipse(c, UiTheme::pxf(MARKER_R), UiTheme::pxf(MARKER_R));
+        const double r = UiTheme::pxf(MARKER_R);
+        p.setBrush(kind == OverlayMarker::Kind::Broken  ? broken_color()
+                   : kind == OverlayMarker::Kind::Empty ? empty_color()
+                                                        : owned_color());
+        p.drawEllipse(c, r, r);
         draw_ring(p, c, UiTheme::pxf(18.5), UiTheme::pxf(2.0), QColor::fromRgbF(1.f, 1.f, 1.f, 0.9f));
+        if (kind == OverlayMarker::Kind::Broken) draw_cross(p, c, r);
+        if (kind == OverlayMarker::Kind::Empty) draw_empty_cup(p, c, r);
     }
     p.end();
     return marker_sprites_.emplace(static_cast<int>(kind), std::move(s)).first->second;

@@ -20,7 +20,7 @@ class EconomyManager;
 
 // One marker of the points overlay, as it would be drawn.
 struct OverlayMarker {
-    enum class Kind { Owned, Broken, Free };
+    enum class Kind { Owned, Broken, Empty, Free };
     std::string location_id;
     QPointF pos;    // centre on screen (device px of the map area)
     Kind kind = Kind::Free;
@@ -59,6 +59,7 @@ public:
 
     static QColor owned_color();
     static QColor broken_color();
+    static QColor empty_color();
     static QColor free_color();
     static QColor owned_label_color();
     static QColor free_label_color();

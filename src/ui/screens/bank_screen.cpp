@@ -25,6 +25,9 @@ const QColor HEADER_TITLE = QColor::fromRgbF(0.84f, 1.0f, 0.9f);
 const QColor ACCOUNT_FILL = QColor::fromRgbF(0.1f, 0.16f, 0.13f);
 const QColor DEPOSIT_FILL = QColor::fromRgbF(0.08f, 0.24f, 0.15f);
 const QColor LOAN_FILL = QColor::fromRgbF(0.26f, 0.12f, 0.1f);
+// The light palette's gold is a dark tone meant for light backgrounds; on these cards the amounts
+// keep the dark palette's.
+const QColor CARD_AMOUNT = QColor(0xFF, 0x6B, 0x00);
 constexpr int DATE_WIDTH = 110;
 
 const QString MINUS = QStringLiteral("\u2212");
@@ -47,7 +50,7 @@ KitPanel* bank_card(const QColor& fill, const QString& title_text, QLabel*& amou
     QLabel* title = UiTheme::mk_label(title_text, 16, HEADER_TITLE);
     title->setWordWrap(true);
     card->body()->addWidget(title);
-    amount = UiTheme::mk_label({}, 28, UiTheme::COL_GOLD);
+    amount = UiTheme::mk_label({}, 28, CARD_AMOUNT);
     card->body()->addWidget(amount);
     return card;
 }

@@ -67,7 +67,7 @@ CompetitorsScreen::CompetitorsScreen(AppContext& ctx, QWidget* parent) : Screen(
     for (const CompetitorPtr& rival : game.competitors) {
         ListRow row = make_row(QStringLiteral("🏢 ") + QString::fromStdString(rival->name),
                                QStringLiteral("Стратегия: ") + strategy_name(rival->strategy), nullptr,
-                               to_qcolor(rival->color));
+                               UiTheme::readable_on(to_qcolor(rival->color), UiTheme::COL_PANEL_LIGHT));
         row.panel->setObjectName(QStringLiteral("CompetitorPanel"));
         QLabel* figures = UiTheme::muted(QString::asprintf("Автоматов: %d · Капитал: %.0f ₽ · Доля: %.0f%%",
                                                            rival->machines, whole(rival->capital),

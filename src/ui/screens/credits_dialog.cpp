@@ -18,7 +18,8 @@ constexpr double NARROW_FRACTION = 0.85;
 }  // namespace
 
 const QString CreditsDialog::STUDIO_NAME = QStringLiteral("Студия «Медная турка»");
-const QString CreditsDialog::ASSISTANT_NAME = QStringLiteral("Claude");
+// A name from the game's own city, not a real product's.
+const QString CreditsDialog::ASSISTANT_NAME = QStringLiteral("Бодрик");
 
 CreditsDialog::CreditsDialog(QWidget* parent) : DimOverlay(parent, BACKDROP_ALPHA) {
     panel_ = UiTheme::mk_panel(UiTheme::COL_PANEL, 16);

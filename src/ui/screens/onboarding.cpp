@@ -66,7 +66,15 @@ Onboarding::Onboarding(QWidget* parent, GameState& game) : DimOverlay(parent, BA
         button->setMinimumWidth(UiTheme::px(96));
         row->addWidget(button);
     }
+    // "Назад" and "Пропустить" keep their room while hidden, so "Далее" stays where it was.
+    for (KitButton* button : {back_, skip_}) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+    }
     row->addStretch(1);
+    // The panel is as tall as its tallest card; a shorter card leaves the room above the buttons.
+    body->addStretch(1);
     body->addSpacing(UiTheme::px(6));
     body->addLayout(row);
 
@@ -121,12 +129,26 @@ void Onboarding::resizeEvent(QResizeEvent* event) {
     place_panel();
 }
 
+int Onboarding::panel_height(int w) const {
+    if (panel_->layout()) panel_->layout()->activate();
+    const int hfw = panel_->heightForWidth(w);
+    return hfw > 0 ? hfw : panel_->sizeHint().height();
+}
+
 void Onboarding::place_panel() {
     const int w = std::max(1, std::min(UiTheme::px(MAX_PANEL_WIDTH), static_cast<int>(width() * NARROW_FRACTION)));
     panel_->setFixedWidth(w);
-    if (panel_->layout()) panel_->layout()->activate();
-    const int hfw = panel_->heightForWidth(w);
-    const int h = hfw > 0 ? hfw : panel_->sizeHint().height();
+    // Measured with every card's texts in turn, so that the panel and its buttons keep one place
+    // from card to card.
+    int h = 0;
+    for (const Card& card : cards()) {
+        title_->setText(card.title);
+        body_->setText(card.body);
+        h = std::max(h, panel_height(w));
+    }
+    const Card& shown = cards()[static_cast<size_t>(index_)];
+    title_->setText(shown.title);
+    body_->setText(shown.body);
     panel_->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 

@@ -53,6 +53,7 @@ protected:
 
 private:
     void place_panel();
+    int panel_height(int w) const;
 
     GameState& game_;
     int index_ = 0;

@@ -127,11 +127,18 @@ void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
         const double estimate = whole(economy_.estimate_machine_profit(*here.front()));
         const QString text = estimate < 0 ? QString::asprintf("✓ %.0f ₽/д", estimate)
                                           : QString::asprintf("✓ +%.0f ₽/д", estimate);
+        // A loss must not look like a success.
+        const QColor colour = estimate < 0 ? UiTheme::COL_BAD : UiTheme::COL_GOOD;
         if (auto* label = qobject_cast<QLabel*>(slot.trailing)) {
             label->setText(text);
+            if (label->palette().color(QPalette::WindowText) != colour) {
+                QPalette pal = label->palette();
+                pal.setColor(QPalette::WindowText, colour);
+                label->setPalette(pal);
+            }
             return;
         }
-        QLabel* profit = UiTheme::mk_label(text, 16, UiTheme::COL_GOOD);
+        QLabel* profit = UiTheme::mk_label(text, 16, colour);
         profit->setObjectName(QStringLiteral("PointProfit"));
         slot.trailing = profit;
     } else {

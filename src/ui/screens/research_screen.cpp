@@ -78,14 +78,10 @@ void ResearchScreen::on_node_tapped(const QString& tech_id) {
             // Short of money: nothing to say, the price is on the box.
             if (services.economy.can_start_research(id)) services.economy.start_research(id);
             break;
-        case VMResearch::LOCKED: {
-            QStringList ids;
-            if (node->data)
-                for (const std::string& pre : node->data->prerequisites) ids << QString::fromStdString(pre);
+        case VMResearch::LOCKED:
             screen_toast(this, ScreenToastStyle::RESEARCH,
-                         QStringLiteral("Сначала изучите: %1").arg(ids.join(QStringLiteral(", "))));
+                         QStringLiteral("Сначала изучите: %1").arg(ResearchTreeView::prerequisite_titles(*node)));
             break;
-        }
         case VMResearch::DONE:
             screen_toast(this, ScreenToastStyle::RESEARCH, QStringLiteral("Уже изучено"));
             break;

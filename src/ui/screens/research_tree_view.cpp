@@ -15,6 +15,7 @@
 #include <QTouchEvent>
 #include <QVBoxLayout>
 
+#include "core/catalog.h"
 #include "core/money.h"
 #include "ui/kit/emoji_icon.h"
 #include "ui/kit/kit_widgets.h"
@@ -37,6 +38,8 @@ struct NodeLook {
     double border_w;
 };
 
+// The status lines keep their own light tones: the palette's gold and dim text are made for the
+// palette's backgrounds and fall short of 4.5:1 on these boxes.
 NodeLook look_for(int state) {
     switch (state) {
         case VMResearch::DONE:
@@ -44,9 +47,9 @@ NodeLook look_for(int state) {
         case VMResearch::IN_PROGRESS:
             return {rgb(0.18, 0.34, 0.48), rgb(0.4, 0.64, 0.88), rgb(0.82, 0.92, 1.0), 2};
         case VMResearch::AVAILABLE:
-            return {rgb(0.44, 0.29, 0.16), UiTheme::COL_ACCENT, UiTheme::COL_GOLD, 2};
+            return {rgb(0.44, 0.29, 0.16), UiTheme::COL_ACCENT, QColor(0xFF, 0xB5, 0x80), 2};
         default:
-            return {rgb(0.2, 0.18, 0.16), rgb(0.3, 0.28, 0.25), UiTheme::COL_TEXT_DIM, 1};
+            return {rgb(0.2, 0.18, 0.16), rgb(0.3, 0.28, 0.25), QColor(0x9A, 0x9A, 0xA3), 1};
     }
 }
 
@@ -109,13 +112,6 @@ QVBoxLayout* title_lines(const VMResearch& node, int width) {
         lines->addWidget(rest);
     }
     return lines;
-}
-
-QString prerequisite_list(const VMResearch& node) {
-    QStringList ids;
-    if (node.data)
-        for (const std::string& id : node.data->prerequisites) ids << QString::fromStdString(id);
-    return ids.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -242,9 +238,24 @@ QString ResearchTreeView::status_text(const VMResearch& node) {
             return QStringLiteral("🔎 %1 ₽").arg(QString::number(round_whole(cost) + 0.0, 'f', 0));
         }
         default:
-            return QStringLiteral("🔒 Нужно: %1").arg(prerequisite_list(node));
+            return QStringLiteral("🔒 Нужно: %1").arg(prerequisite_titles(node));
     }
 }
+
+QString ResearchTreeView::prerequisite_titles(const VMResearch& node) {
+    QStringList titles;
+    if (node.data) {
+        for (const std::string& id : node.data->prerequisites) {
+            const std::optional<TechData> tech = Catalog::tech_by_id(id);
+            titles << QString::fromStdString(tech ? tech->title : id);
+        }
+    }
+    return titles.join(QStringLiteral(", "));
+}
+
+QColor ResearchTreeView::node_fill(int state) { return look_for(state).fill; }
+
+QColor ResearchTreeView::status_color(int state) { return look_for(state).status; }
 
 KitPanel* ResearchTreeView::make_box(const VMResearch& node) const {
     const NodeLook look = look_for(node.state);

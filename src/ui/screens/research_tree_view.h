@@ -78,6 +78,12 @@ public:
 
     // Title and status texts of a node's box.
     static QString status_text(const VMResearch& node);
+    // The titles of the technologies a node waits for, comma-separated.
+    static QString prerequisite_titles(const VMResearch& node);
+    // The colours of a node's status line, which stands on the node's fill; the boxes are dark
+    // in both palettes.
+    static QColor node_fill(int state);
+    static QColor status_color(int state);
 
 signals:
     void node_tapped(const QString& tech_id);
