@@ -2,6 +2,7 @@
 //
 //   bodropolis-citymap OUT.png [--width N] [--preview FILE]   render (refuses if a point clashes)
 //   bodropolis-citymap --check [PICTURE.png]                  check the layout (and the picture's size)
+//   bodropolis-citymap --levels PICTURE.png OUT.levels         the picture's levels as the game maps them
 #include <QImage>
 #include <QImageWriter>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ui/map/city_levels.h"
 #include "ui/map/city_painter.h"
 #include "ui/map/city_plan.h"
 
@@ -53,16 +55,32 @@ bool save_png(const QImage& image, const QString& path) {
     return true;
 }
 
+int write_levels(const char* picture, const char* out) {
+    const QImage image(QString::fromLocal8Bit(picture));
+    if (image.isNull()) {
+        std::fprintf(stderr, "[citymap] cannot read %s\n", picture);
+        return 1;
+    }
+    QString error;
+    if (!bodro::citylevels::write_levels(bodro::citylevels::make_levels(image), QString::fromLocal8Bit(out), &error)) {
+        std::fprintf(stderr, "[citymap] cannot write %s: %s\n", out, qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: bodropolis-citymap OUT.png [--width N] [--preview FILE]\n"
-                 "       bodropolis-citymap --check [PICTURE.png]\n");
+                 "       bodropolis-citymap --check [PICTURE.png]\n"
+                 "       bodropolis-citymap --levels PICTURE.png OUT.levels\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--levels") return argc == 4 ? write_levels(argv[2], argv[3]) : usage();
     const CityPlan plan = make_plan();
     if (argc >= 2 && std::string(argv[1]) == "--check") return check(plan, argc >= 3 ? argv[2] : nullptr);
 

@@ -10,36 +10,20 @@
 #include <QPainter>
 
 #include "core/city.h"
+#include "ui/map/city_levels.h"
 
 namespace bodro {
 
-namespace {
-
-constexpr int PYRAMID_LEVELS = 4;  // 1, 1/2, 1/4, 1/8
-
-}  // namespace
-
-CityVisuals::CityVisuals(const QImage& picture) {
-    if (picture.isNull()) return;
-    // Opaque pictures take the fastest blit path; keep alpha only when the picture has some.
-    QImage full = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                    : QImage::Format_RGB32);
-    levels_.push_back(full);
-    for (int i = 1; i < PYRAMID_LEVELS; ++i) {
-        const QImage& prev = levels_.back();
-        if (prev.width() < 2 || prev.height() < 2) break;
-        levels_.push_back(prev.scaled(prev.width() / 2, prev.height() / 2, Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation));
-    }
-}
+CityVisuals::CityVisuals(const QImage& picture) : levels_(citylevels::make_levels(picture)) {}
 
 QString CityVisuals::find_asset(const QString& name) {
     if (!QCoreApplication::instance()) return {};
     // The binary holds no path of the tree it was built from: the same file runs from the build
-    // directory, where the build links `assets` next to its programs, and from an installed prefix.
+    // directory, where the build links `assets` (the source's) and `generated-assets` (what the
+    // build made from them) next to its programs, and from an installed prefix.
     const QString exe_dir = QCoreApplication::applicationDirPath();
     const QStringList dirs = {exe_dir + QStringLiteral("/../share/bodropolis/assets"),
-                              exe_dir + QStringLiteral("/assets")};
+                              exe_dir + QStringLiteral("/assets"), exe_dir + QStringLiteral("/generated-assets")};
     for (const QString& dir : dirs) {
         const QString path = QDir(dir).filePath(name);
         if (QFileInfo::exists(path)) return QDir::cleanPath(path);
@@ -47,25 +31,69 @@ QString CityVisuals::find_asset(const QString& name) {
     return {};
 }
 
-std::shared_ptr<const CityVisuals> CityVisuals::shared() {
-    // Decoding and scaling the picture takes a noticeable moment: once per run is enough.
-    static std::shared_ptr<const CityVisuals> cached = [] {
-        const QString path = find_asset(QStringLiteral("city_map.png"));
-        if (path.isEmpty()) {
-            std::fprintf(stderr, "[CityVisuals] assets/city_map.png not found; the map shows no picture\n");
-            return std::make_shared<const CityVisuals>();
-        }
-        QImageReader reader(path);
-        reader.setAllocationLimit(0);  // a very wide picture may pass Qt's default 256 MB guard
-        const QImage image = reader.read();
-        if (image.isNull()) {
-            std::fprintf(stderr, "[CityVisuals] cannot read %s: %s\n", qPrintable(path),
-                         qPrintable(reader.errorString()));
-            return std::make_shared<const CityVisuals>();
-        }
-        return std::make_shared<const CityVisuals>(image);
+std::shared_ptr<const CityVisuals> CityVisuals::shared() { return CityPicture::instance().wait(); }
+
+CityPicture& CityPicture::instance() {
+    static CityPicture* picture = [] {
+        auto* p = new CityPicture;
+        // Gone with the application, after the worker has finished.
+        qAddPostRoutine([] { delete &instance(); });
+        return p;
     }();
-    return cached;
+    return *picture;
+}
+
+CityPicture::~CityPicture() { join(); }
+
+void CityPicture::join() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void CityPicture::start() {
+    std::lock_guard lock(mutex_);
+    if (worker_.joinable() || picture_) return;
+    worker_ = std::thread([this] {
+        auto picture = load();
+        {
+            std::lock_guard lock(mutex_);
+            picture_ = std::move(picture);
+        }
+        done_.notify_all();
+        QMetaObject::invokeMethod(this, &CityPicture::loaded, Qt::QueuedConnection);
+    });
+}
+
+std::shared_ptr<const CityVisuals> CityPicture::ready() const {
+    std::lock_guard lock(mutex_);
+    return picture_;
+}
+
+std::shared_ptr<const CityVisuals> CityPicture::wait() {
+    start();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return picture_ != nullptr; });
+    return picture_;
+}
+
+std::shared_ptr<const CityVisuals> CityPicture::load() {
+    if (const QString levels = CityVisuals::find_asset(QStringLiteral("city_map.levels")); !levels.isEmpty()) {
+        std::vector<QImage> mapped = citylevels::map_levels(levels);
+        if (!mapped.empty()) return std::make_shared<const CityVisuals>(std::move(mapped));
+        std::fprintf(stderr, "[CityVisuals] %s is unreadable; decoding the picture instead\n", qPrintable(levels));
+    }
+    const QString path = CityVisuals::find_asset(QStringLiteral("city_map.png"));
+    if (path.isEmpty()) {
+        std::fprintf(stderr, "[CityVisuals] assets/city_map.png not found; the map shows no picture\n");
+        return std::make_shared<const CityVisuals>();
+    }
+    QImageReader reader(path);
+    reader.setAllocationLimit(0);  // a very wide picture may pass Qt's default 256 MB guard
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        std::fprintf(stderr, "[CityVisuals] cannot read %s: %s\n", qPrintable(path), qPrintable(reader.errorString()));
+        return std::make_shared<const CityVisuals>();
+    }
+    return std::make_shared<const CityVisuals>(image);
 }
 
 int CityVisuals::level_for_zoom(double zoom) const {

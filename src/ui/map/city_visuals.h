@@ -1,8 +1,12 @@
 #pragma once
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <QImage>
+#include <QObject>
 #include <QRectF>
 #include <QString>
 
@@ -19,12 +23,14 @@ public:
     // An empty picture: draws nothing.
     CityVisuals() = default;
     explicit CityVisuals(const QImage& picture);
+    explicit CityVisuals(std::vector<QImage> levels) : levels_(std::move(levels)) {}
 
-    // The picture of the game, loaded once per run and shared by every visit to the map.
-    // Empty (not null) when the file is missing or unreadable: the map then shows no picture.
+    // The picture of the game, loaded once per run and shared by every visit to the map; waits
+    // for the load (see CityPicture). Empty (not null) when the file is missing or unreadable: the
+    // map then shows no picture.
     static std::shared_ptr<const CityVisuals> shared();
-    // Where assets/<name> is: ../share/bodropolis/assets (installed), then ./assets (the build
-    // directory) next to the executable. Empty when none has it.
+    // Where assets/<name> is: ../share/bodropolis/assets (installed), then ./assets and
+    // ./generated-assets (the build directory) next to the executable. Empty when none has it.
     static QString find_asset(const QString& name);
 
     bool is_empty() const { return levels_.empty(); }
@@ -40,6 +46,39 @@ public:
 
 private:
     std::vector<QImage> levels_;  // full size first
+};
+
+// The game's city picture, loaded once per run on a worker thread while the menu is shown, so that
+// the first visit to the map does not wait for it. The build ships the levels ready to map
+// (city_map.levels); without that file the worker decodes assets/city_map.png.
+class CityPicture : public QObject {
+    Q_OBJECT
+
+public:
+    // Lives on the GUI thread; ask for it there first.
+    static CityPicture& instance();
+
+    // Starts the load unless it has started.
+    void start();
+    // The picture once loaded, else null.
+    std::shared_ptr<const CityVisuals> ready() const;
+    // Starts the load if needed and waits for it.
+    std::shared_ptr<const CityVisuals> wait();
+
+signals:
+    // The load finished (on the GUI thread); ready() now has the picture.
+    void loaded();
+
+private:
+    CityPicture() = default;
+    ~CityPicture() override;
+    static std::shared_ptr<const CityVisuals> load();
+    void join();
+
+    mutable std::mutex mutex_;
+    std::condition_variable done_;
+    std::shared_ptr<const CityVisuals> picture_;
+    std::thread worker_;
 };
 
 }  // namespace bodro

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTouchEvent>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -38,7 +39,7 @@ constexpr double REFINE_MARGIN = 0.25;
 
 MapView::MapView(Services& services, QWidget* parent)
     : QWidget(parent), services_(services), camera_(UiTheme::content_scale()),
-      overlay_(services.game, services.economy), visuals_(CityVisuals::shared()) {
+      overlay_(services.game, services.economy), visuals_(CityPicture::instance().ready()) {
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setMinimumHeight(UiTheme::px(300));
@@ -49,6 +50,28 @@ MapView::MapView(Services& services, QWidget* parent)
     connect(refiner_, &CityRefiner::ready, this, qOverload<>(&QWidget::update));
     camera_.on_changed = [this] { apply_camera(); };
     overlay_.on_redraw = [this] { update(); };
+    if (!visuals_) {
+        CityPicture& picture = CityPicture::instance();
+        picture_wait_ = connect(&picture, &CityPicture::loaded, this, &MapView::picture_arrived);
+        picture.start();
+    }
+}
+
+void MapView::picture_arrived() {
+    disconnect(picture_wait_);
+    visuals_ = CityPicture::instance().ready();
+    picture_opacity_ = 0.0;
+    auto* fade = new QVariantAnimation(this);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(FADE_IN_MS);
+    connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        picture_opacity_ = v.toDouble();
+        update();
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    refine();
+    update();
 }
 
 MapView::~MapView() {
@@ -130,6 +153,7 @@ void MapView::apply_camera() {
 }
 
 void MapView::set_visuals(std::shared_ptr<const CityVisuals> visuals) {
+    disconnect(picture_wait_);
     visuals_ = std::move(visuals);
     refiner_->clear();
     refine();
@@ -152,6 +176,11 @@ void MapView::refresh() { overlay_.refresh(); }
 
 void MapView::paint_map(QPainter& painter, bool smooth) {
     const QRectF view(QPointF(0, 0), camera_.view_size());
+    const bool fading = picture_opacity_ < 1.0;
+    if (fading) {
+        painter.save();
+        painter.setOpacity(picture_opacity_);
+    }
     if (visuals_) visuals_->draw(painter, camera_.world_origin_on_screen(), camera_.zoom(), view, smooth);
     const CityRefiner::Tile& tile = refiner_->tile();
     if (!tile.is_null() && std::abs(tile.zoom - camera_.zoom()) <= 1e-9 * tile.zoom) {
@@ -159,6 +188,7 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
         const QPointF at = camera_.world_to_screen(tile.world_rect.topLeft());
         painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), tile.image);
     }
+    if (fading) painter.restore();
     overlay_.paint(painter);
 }
 

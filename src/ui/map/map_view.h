@@ -33,6 +33,9 @@ class CityRefiner;
 // mouse button is down the picture is drawn without smoothing; one smooth redraw follows the end
 // of the gesture.
 //
+// The city picture comes from CityPicture. If it is still loading when the view is made, the view
+// shows the points at once and fades the picture in once it is there.
+//
 // Close up, past the picture's own resolution, the view asks a CityRefiner for a sharp painting of
 // what it shows (not while a gesture runs) and draws it over the soft picture once it is ready for
 // the current zoom; small pans keep using it where it reaches.
@@ -56,9 +59,12 @@ public:
     // size; paintEvent uses it, and so do the benchmark and the screenshots.
     void paint_map(QPainter& painter, bool smooth = true);
 
-    // The city picture (CityVisuals::shared() unless set); an empty one shows nothing and is never
-    // refined.
+    // The city picture (the game's, CityPicture, unless set); an empty one shows nothing and is
+    // never refined.
     void set_visuals(std::shared_ptr<const CityVisuals> visuals);
+    // How far the picture has faded in, 0 to 1 (1 when it was there from the start).
+    double picture_opacity() const { return picture_opacity_; }
+    static constexpr int FADE_IN_MS = 400;
     const CityRefiner& refiner() const { return *refiner_; }
     // Screen px per picture px beyond which the view asks for a sharp close-up.
     static constexpr double REFINE_MAGNIFICATION = 1.2;
@@ -90,6 +96,7 @@ private:
     void update_scale_bar();
     void gesture_ended();
     void refine();
+    void picture_arrived();
     bool ignore_mouse(const QMouseEvent* e) const;
 
     Services& services_;
@@ -104,6 +111,8 @@ private:
     QWidget* scale_line_ = nullptr;
     QLabel* scale_label_ = nullptr;
     bool last_paint_fast_ = false;
+    double picture_opacity_ = 1.0;
+    QMetaObject::Connection picture_wait_;
 };
 
 }  // namespace bodro

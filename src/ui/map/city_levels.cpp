@@ -1,0 +1,105 @@
+#include "ui/map/city_levels.h"
+
+#include <cstring>
+#include <memory>
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace bodro::citylevels {
+
+namespace {
+
+constexpr int PYRAMID_LEVELS = 4;  // 1, 1/2, 1/4, 1/8
+constexpr char MAGIC[8] = {'B', 'O', 'D', 'R', 'O', 'L', 'V', '1'};
+constexpr int MAX_LEVELS = 8;
+
+// The file: MAGIC, the level count, then per level width, height, bytes per line and QImage format
+// (all int32, native order), then each level's scanlines, each block at a 64-byte boundary.
+struct Header {
+    char magic[8];
+    qint32 count;
+    qint32 level[MAX_LEVELS][4];
+};
+
+constexpr qint64 align(qint64 offset) { return (offset + 63) / 64 * 64; }
+
+}  // namespace
+
+std::vector<QImage> make_levels(const QImage& picture) {
+    std::vector<QImage> levels;
+    if (picture.isNull()) return levels;
+    const bool alpha = picture.hasAlphaChannel();
+    const QImage::Format compact = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB16;
+    // Each level is halved from the full-colour one above it, then made compact.
+    QImage full = picture.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    levels.push_back(full.convertToFormat(compact));
+    for (int i = 1; i < PYRAMID_LEVELS && full.width() >= 2 && full.height() >= 2; ++i) {
+        full = full.scaled(full.width() / 2, full.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        levels.push_back(full.convertToFormat(compact));
+    }
+    return levels;
+}
+
+bool write_levels(const std::vector<QImage>& levels, const QString& path, QString* error) {
+    const auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (levels.empty() || levels.size() > MAX_LEVELS) return fail(QStringLiteral("no levels to write"));
+    Header h{};
+    std::memcpy(h.magic, MAGIC, sizeof MAGIC);
+    h.count = static_cast<qint32>(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const QImage& img = levels[i];
+        h.level[i][0] = img.width();
+        h.level[i][1] = img.height();
+        h.level[i][2] = static_cast<qint32>(img.bytesPerLine());
+        h.level[i][3] = img.format();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+    QByteArray block(reinterpret_cast<const char*>(&h), sizeof h);
+    for (const QImage& img : levels) {
+        block.resize(align(block.size()), '\0');
+        if (file.write(block) != block.size()) return fail(file.errorString());
+        block = QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
+    }
+    if (file.write(block) != block.size()) return fail(file.errorString());
+    if (!file.commit()) return fail(file.errorString());
+    return true;
+}
+
+std::vector<QImage> map_levels(const QString& path) {
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) return {};
+    const qint64 size = file->size();
+    if (size < static_cast<qint64>(sizeof(Header))) return {};
+    const uchar* data = file->map(0, size);
+    if (!data) return {};
+    Header h;
+    std::memcpy(&h, data, sizeof h);
+    if (std::memcmp(h.magic, MAGIC, sizeof MAGIC) != 0 || h.count < 1 || h.count > MAX_LEVELS) return {};
+
+    // Each image holds a reference to the mapping; the last one to go closes it.
+    struct Keep {
+        std::shared_ptr<QFile> file;
+    };
+    const auto release = [](void* keep) { delete static_cast<Keep*>(keep); };
+    std::vector<QImage> levels;
+    qint64 offset = sizeof h;
+    for (int i = 0; i < h.count; ++i) {
+        const int w = h.level[i][0], ht = h.level[i][1];
+        const qint64 bpl = h.level[i][2];
+        const auto format = static_cast<QImage::Format>(h.level[i][3]);
+        if (format != QImage::Format_RGB16 && format != QImage::Format_ARGB32_Premultiplied) return {};
+        const int depth = format == QImage::Format_RGB16 ? 2 : 4;
+        offset = align(offset);
+        if (w < 1 || ht < 1 || bpl < qint64(w) * depth || bpl % 4 != 0 || offset + bpl * ht > size) return {};
+        levels.emplace_back(data + offset, w, ht, bpl, format, release, new Keep{file});
+        offset += bpl * ht;
+    }
+    return levels;
+}
+
+}  // namespace bodro::citylevels
