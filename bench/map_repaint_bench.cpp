@@ -45,6 +45,7 @@ struct Fixture {
             if (services->economy.buy_point(loc->data->id)) ++bought;
         }
         for (std::size_t i = 0; i < services->game.machines.size(); i += 3) services->game.machines[i]->condition = 5;
+        CityVisuals::shared();  // loaded, as it is long before the player reaches the map
         view = std::make_unique<MapView>(*services);
         view->resize(VIEW_W, VIEW_H);
         view->show();

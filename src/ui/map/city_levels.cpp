@@ -30,13 +30,13 @@ std::vector<QImage> make_levels(const QImage& picture) {
     std::vector<QImage> levels;
     if (picture.isNull()) return levels;
     const bool alpha = picture.hasAlphaChannel();
-    const QImage::Format compact = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB16;
-    // Each level is halved from the full-colour one above it, then made compact.
-    QImage full = picture.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    levels.push_back(full.convertToFormat(compact));
-    for (int i = 1; i < PYRAMID_LEVELS && full.width() >= 2 && full.height() >= 2; ++i) {
-        full = full.scaled(full.width() / 2, full.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        levels.push_back(full.convertToFormat(compact));
+    QImage level = picture.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // Only the full size, three quarters of the memory, is kept in 16-bit colour: drawing from it
+    // is several times slower, and it is drawn only in the middle of the zoom range.
+    levels.push_back(alpha ? level : level.convertToFormat(QImage::Format_RGB16));
+    for (int i = 1; i < PYRAMID_LEVELS && level.width() >= 2 && level.height() >= 2; ++i) {
+        level = level.scaled(level.width() / 2, level.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        levels.push_back(level);
     }
     return levels;
 }
@@ -92,7 +92,9 @@ std::vector<QImage> map_levels(const QString& path) {
         const int w = h.level[i][0], ht = h.level[i][1];
         const qint64 bpl = h.level[i][2];
         const auto format = static_cast<QImage::Format>(h.level[i][3]);
-        if (format != QImage::Format_RGB16 && format != QImage::Format_ARGB32_Premultiplied) return {};
+        if (format != QImage::Format_RGB16 && format != QImage::Format_RGB32 &&
+            format != QImage::Format_ARGB32_Premultiplied)
+            return {};
         const int depth = format == QImage::Format_RGB16 ? 2 : 4;
         offset = align(offset);
         if (w < 1 || ht < 1 || bpl < qint64(w) * depth || bpl % 4 != 0 || offset + bpl * ht > size) return {};

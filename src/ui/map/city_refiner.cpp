@@ -48,6 +48,8 @@ void CityRefiner::ensure(const QRectF& seen, double zoom, double margin) {
     const QSize out(static_cast<int>(std::ceil(rect.width() * zoom)), static_cast<int>(std::ceil(rect.height() * zoom)));
     rect.setSize(QSizeF(out.width() / zoom, out.height() / zoom));
 
+    // A tile of another zoom is never drawn again: let its memory go before the new one is painted.
+    if (tile_.zoom != zoom) tile_ = Tile{};
     pending_ = Tile{QImage(), rect, zoom};
     busy_ = true;
     const quint64 generation = ++*generation_;

@@ -1,0 +1,129 @@
+// A fresh session's first visit to the map, as the player makes it, in the game's own window at
+// 720×1280 with a saved game of 100 machines:
+//   map_session            the main menu's first frame, then "Продолжить" at once: prints the time
+//                          from the press to the end of the map's first painted frame (the first
+//                          frame of the screen's fade that shows anything), and whether the city
+//                          picture had loaded by then;
+//   map_session --zoom     the same, then the map zoomed from fitted to the top zoom in the zoom
+//                          button's steps, each step drawn and its sharp close-up awaited; the
+//                          caller reads the process's peak memory.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QGraphicsOpacityEffect>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include "services/data_dir.h"
+#include "services/services.h"
+#include "ui/kit/kit_widgets.h"
+#include "ui/app/app_window.h"
+#include "ui/map/city_map_screen.h"
+#include "ui/map/city_refiner.h"
+#include "ui/map/city_visuals.h"
+#include "ui/map/map_view.h"
+#include "ui/screens/main_menu.h"
+
+namespace {
+
+using namespace bodro;
+
+void saved_game_with_100_machines(Services& services) {
+    GameState& game = services.game;
+    game.new_game();
+    game.money = 1e9;
+    for (const LocationPtr& loc : game.locations) services.economy.buy_point(loc->data->id);
+    game.hints_seen.insert("map");
+    services.save.save_game();
+}
+
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Kept out of line so that a profiler can pick out the measured part.
+[[gnu::noinline]] CityMapScreen* press_continue(AppWindow& window, MainMenu& menu) {
+    menu.continue_tile()->click();
+    return qobject_cast<CityMapScreen*>(window.router().current());
+}
+
+// The fade's first frame that shows anything; false when the map view got no paint.
+[[gnu::noinline]] bool paint_first_frame(AppWindow& window, CityMapScreen& map) {
+    if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(map.graphicsEffect())) fade->setOpacity(16.0 / 180.0);
+    PaintCounter counter;
+    map.map_view()->installEventFilter(&counter);
+    window.repaint();
+    map.map_view()->removeEventFilter(&counter);
+    return counter.paints > 0;
+}
+
+void process_for(int ms) {
+    const QDeadlineTimer until(ms);
+    while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The zoom button's steps from fitted to the top, each close-up awaited.
+void zoom_to_top(MapView& view) {
+    CityPicture::instance().wait();
+    process_for(MapView::FADE_IN_MS + 100);
+    view.camera().fit();
+    while (view.zoom() < view.camera().max_zoom() - 1e-9) {
+        view.camera().zoom_in();
+        view.repaint();
+        const QDeadlineTimer deadline(30000);
+        while (view.refiner().busy() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        view.repaint();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool zoom = argc > 1 && std::strcmp(argv[1], "--zoom") == 0;
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    set_data_dir(dir.path());
+    Services services;
+    saved_game_with_100_machines(services);
+
+    AppWindow window(services);
+    window.resize(720, 1280);
+    window.show();
+    window.start(QStringLiteral("main_menu"));
+    const QDeadlineTimer exposed(5000);
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && !exposed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window.repaint();  // the menu's first frame
+    auto* menu = qobject_cast<MainMenu*>(window.router().current());
+    if (!menu || !menu->continue_tile()->isEnabled()) {
+        std::fprintf(stderr, "map_session: no main menu with \"Продолжить\"\n");
+        return 1;
+    }
+
+    const bool picture_ready = CityPicture::instance().ready() != nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    CityMapScreen* map = press_continue(window, *menu);
+    if (!map) return 1;
+    const auto built = std::chrono::steady_clock::now();
+    if (!paint_first_frame(window, *map)) {
+        std::fprintf(stderr, "map_session: the map was not painted\n");
+        return 1;
+    }
+    const auto painted = std::chrono::steady_clock::now();
+    const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+    std::printf("continue_to_map_ms %.2f\n", ms(start, painted));
+    std::fprintf(stderr, "map_session: built in %.2f ms, painted in %.2f ms; the picture was %s when pressed\n",
+                 ms(start, built), ms(built, painted), picture_ready ? "ready" : "still loading");
+
+    if (zoom) zoom_to_top(*map->map_view());
+    return 0;
+}
