@@ -1,5 +1,6 @@
 // Close-ups of the city picture: past the picture's resolution the view paints what it shows afresh,
 // sharp, on a worker thread, and draws it once ready; without a picture nothing is drawn or painted.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -31,6 +32,7 @@ protected:
         UiTheme::set_content_scale(1.0);
         services_ = std::make_unique<Services>();
         services_->game.new_game();
+        CityVisuals::shared();  // loaded before the view, so it starts with the picture
         view_ = std::make_unique<MapView>(*services_);
         view_->resize(VIEW_W, VIEW_H);
         view_->show();
@@ -125,6 +127,40 @@ TEST_F(MapRefineTest, OnlyMagnifiedViewsAreRefinedAndZoomingOutDropsTheCloseUp) 
     centre_at(0.5);
     EXPECT_TRUE(view_->refiner().tile().is_null());
     EXPECT_FALSE(view_->refiner().busy());
+}
+
+// A view made while the picture still loads shows the points alone at once, then fades the picture in.
+TEST(MapPictureLoadTest, AViewMadeBeforeThePictureLoadsFadesItIn) {
+    QTemporaryDir dir;
+    set_data_dir(dir.path());
+    UiTheme::set_content_scale(1.0);
+    Services services;
+    services.game.new_game();
+    if (CityPicture::instance().ready()) GTEST_SKIP() << "the picture loaded before the test";
+    MapView view(services);
+    view.resize(VIEW_W, VIEW_H);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto frame = [&](bool points_only) {
+        QImage img(VIEW_W, VIEW_H, QImage::Format_RGB32);
+        img.fill(Qt::magenta);
+        QPainter p(&img);
+        if (points_only) view.overlay().paint(p);
+        else view.paint_map(p);
+        return img;
+    };
+    EXPECT_EQ(view.picture_opacity(), 0.0);
+    EXPECT_TRUE(frame(false) == frame(true));  // the points alone, nothing waited for
+    if (CityVisuals::shared()->is_empty()) GTEST_SKIP() << "assets/city_map.png not found";
+
+    QList<double> seen;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        seen << view.picture_opacity();
+        return view.picture_opacity() >= 1.0;
+    }, 5000));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](double o) { return o > 0.0 && o < 1.0; }))
+        << "the picture came in at once instead of fading";
+    EXPECT_FALSE(frame(false) == frame(true));
 }
 
 TEST_F(MapRefineTest, NoPictureMeansNothingUnderThePointsAndNoRefinement) {

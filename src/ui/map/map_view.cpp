@@ -51,6 +51,7 @@ MapView::MapView(Services& services, QWidget* parent)
     camera_.on_changed = [this] { apply_camera(); };
     overlay_.on_redraw = [this] { update(); };
     if (!visuals_) {
+        picture_opacity_ = 0.0;
         CityPicture& picture = CityPicture::instance();
         picture_wait_ = connect(&picture, &CityPicture::loaded, this, &MapView::picture_arrived);
         picture.start();

@@ -62,7 +62,7 @@ public:
     // The city picture (the game's, CityPicture, unless set); an empty one shows nothing and is
     // never refined.
     void set_visuals(std::shared_ptr<const CityVisuals> visuals);
-    // How far the picture has faded in, 0 to 1 (1 when it was there from the start).
+    // How far the picture has faded in: 0 while it loads, 1 when it was there from the start.
     double picture_opacity() const { return picture_opacity_; }
     static constexpr int FADE_IN_MS = 400;
     const CityRefiner& refiner() const { return *refiner_; }
