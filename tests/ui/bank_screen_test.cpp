@@ -86,6 +86,13 @@ TEST_F(BankScreenTest, HintIsOfferedUntilSeen) {
     auto* hint = bank->findChild<QWidget*>("KitHint");
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(screens_test::texts(hint, {}).contains(QStringLiteral("💡 ") + BankScreen::HINT_TEXT));
+    // It lies under the header, so "←" works while the hint is up.
+    auto* header = bank->findChild<QWidget*>("ScreenHeader");
+    ASSERT_NE(header, nullptr);
+    EXPECT_GE(hint->mapTo(bank, QPoint(0, 0)).y(), header->mapTo(bank, QPoint(0, header->height())).y());
+    tap(bank, "←");
+    screens_test::settle();
+    EXPECT_EQ(current_id(), "city_map");
 }
 
 TEST_F(BankScreenTest, DepositNeedsTheWholeAmountInMoney) {

@@ -7,6 +7,7 @@
 #include "ui/screens/credits_dialog.h"
 #include "ui/screens/intro_splash.h"
 #include "ui/screens/main_menu.h"
+#include "ui/screens/onboarding.h"
 #include "ui/screens/tutorial.h"
 
 namespace bodro {
@@ -127,6 +128,17 @@ TEST_F(MenuTest, HintAboveTheSplashTakesTaps) {
     tap(find_button<KitButton>(hint, "Понятно"));
     EXPECT_TRUE(services().game.hint_seen("menu"));
     EXPECT_NE(menu->splash(), nullptr);
+}
+
+// On the very first start the walkthrough comes first; the menu's hint follows it.
+TEST_F(MenuTest, HintWaitsForTheOnboarding) {
+    open_window();
+    MainMenu* menu = current<MainMenu>();
+    ASSERT_NE(menu->onboarding(), nullptr);
+    EXPECT_EQ(menu->findChild<QWidget*>("KitHint"), nullptr);
+    tap(menu->onboarding()->skip_button());
+    settle();
+    EXPECT_NE(menu->findChild<QWidget*>("KitHint"), nullptr);
 }
 
 TEST_F(MenuTest, CaptureModeLeavesOutSplashAndBanner) {

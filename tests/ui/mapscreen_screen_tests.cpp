@@ -327,6 +327,13 @@ TEST_F(MapScreen, HintShownUntilAcknowledged) {
     auto* text = hint->findChild<QLabel*>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "💡 " + CityMapScreen::HINT_TEXT);
+    // It leaves pause, speed and the menu free: above the bottom bar, clear of the HUD.
+    const QRect over = QRect(hint->mapTo(map, QPoint(0, 0)), hint->size());
+    for (QWidget* control : {static_cast<QWidget*>(map->pause_button()), static_cast<QWidget*>(map->speed_button()),
+                             static_cast<QWidget*>(map->menu_button()), map->findChild<QWidget*>("MapBottomBar")}) {
+        EXPECT_FALSE(over.intersects(QRect(control->mapTo(map, QPoint(0, 0)), control->size())))
+            << control->objectName().toStdString();
+    }
     click(find_text(hint, "Понятно"));
     EXPECT_TRUE(game().hint_seen("map"));
     flush();

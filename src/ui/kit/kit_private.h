@@ -22,6 +22,8 @@ int height_for(QWidget* w, int width);
 
 // Calls place() now and whenever w's parent is resized, for as long as w lives.
 void follow_parent(QWidget* w, std::function<void()> place);
+// Calls place() whenever `watched` is resized, moved, shown or hidden, for as long as w lives.
+void follow_widget(QWidget* w, QWidget* watched, std::function<void()> place);
 
 // Keeps w fully visible for hold_s, fades it out over fade_s (linear), then deletes it.
 // Both waits belong to w, so they are dropped when w goes first (with its parent).

@@ -115,19 +115,24 @@ int height_for(QWidget* w, int width) {
 
 namespace {
 
-class ParentFollower : public QObject {
+// Calls place() on the watched widget's resizes (and, when asked, its moves and showing); it
+// belongs to w, so it goes with it.
+class Follower : public QObject {
 public:
-    ParentFollower(QWidget* w, std::function<void()> place) : QObject(w), place_(std::move(place)) {
-        if (QWidget* parent = w->parentWidget()) parent->installEventFilter(this);
+    Follower(QWidget* w, QWidget* watched, bool moves, std::function<void()> place)
+        : QObject(w), moves_(moves), place_(std::move(place)) {
+        if (watched) watched->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Resize) place_();
+        const QEvent::Type t = e->type();
+        if (t == QEvent::Resize || (moves_ && (t == QEvent::Move || t == QEvent::Show || t == QEvent::Hide))) place_();
         return false;
     }
 
 private:
+    bool moves_;
     std::function<void()> place_;
 };
 
@@ -135,7 +140,11 @@ private:
 
 void follow_parent(QWidget* w, std::function<void()> place) {
     place();
-    new ParentFollower(w, std::move(place));
+    new Follower(w, w->parentWidget(), false, std::move(place));
+}
+
+void follow_widget(QWidget* w, QWidget* watched, std::function<void()> place) {
+    new Follower(w, watched, true, std::move(place));
 }
 
 void fade_and_remove(QWidget* w, double hold_s, double fade_s) {

@@ -157,6 +157,21 @@ void UiTheme::confirm(QWidget* parent, const QString& ctitle, const QString& bod
     dim->raise();
 }
 
+namespace {
+
+// A hint must leave the screen's controls free: it sits under a screen's header (and its "←"),
+// and on the map above the bottom bar, clear of the HUD's pause, speed and menu buttons.
+int hint_top(QWidget& parent, int height) {
+    const int gap = UiTheme::px(8);
+    if (auto* bar = parent.findChild<QWidget*>(QStringLiteral("MapBottomBar")); bar && bar->isVisibleTo(&parent))
+        return std::max(gap, bar->mapTo(&parent, QPoint(0, 0)).y() - gap - height);
+    if (auto* header = parent.findChild<QWidget*>(QStringLiteral("ScreenHeader")); header && header->isVisibleTo(&parent))
+        return header->mapTo(&parent, QPoint(0, header->height())).y() + gap;
+    return gap;
+}
+
+}  // namespace
+
 void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QString& text) {
     if (!parent) return;
     const std::string key = id.toStdString();
@@ -184,10 +199,20 @@ void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QS
     kit::follow_parent(panel, [panel, p] {
         if (!p) return;
         const int w = std::max(1, p->width() - 2 * px(8));
-        panel->setGeometry(px(8), px(8), w, kit::height_for(panel, w));
+        const int h = kit::height_for(panel, w);
+        panel->setGeometry(px(8), hint_top(*p, h), w, h);
     });
     panel->show();
     panel->raise();
+    // The screen's bars may be laid out after the hint was built; it follows them.
+    for (const char* name : {"ScreenHeader", "MapBottomBar"}) {
+        if (auto* bar = parent->findChild<QWidget*>(QLatin1String(name))) {
+            kit::follow_widget(panel, bar, [panel, p] {
+                if (!p) return;
+                panel->move(px(8), hint_top(*p, panel->height()));
+            });
+        }
+    }
 }
 
 void UiTheme::empty_state(QWidget* parent, const QString& icon, const QString& title_text, const QString& body,

@@ -59,8 +59,14 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     UiTheme::animate_in(column_);
     if (!capture) splash_ = new IntroSplash(this);
     services.ads.show_banner();
-    UiTheme::hint(this, services.game, "menu", HINT_TEXT);
-    if (!services.game.onboarding_done) onboarding_ = new Onboarding(this, services.game);
+    GameState& game = services.game;
+    if (game.onboarding_done) {
+        UiTheme::hint(this, game, "menu", HINT_TEXT);
+    } else {
+        // The menu's hint waits for the walkthrough to end rather than lie over its backdrop.
+        onboarding_ = new Onboarding(this, game);
+        connect(onboarding_, &Onboarding::finished, this, [this, &game] { UiTheme::hint(this, game, "menu", HINT_TEXT); });
+    }
 }
 
 QWidget* MainMenu::build_column() {
