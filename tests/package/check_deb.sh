@@ -23,7 +23,9 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 rm -rf "$work"
 mkdir -p "$work"
-if ! (cd "$work" && "$cpack" --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1); then
+# gzip instead of the release's xz: the same files and fields, packed in a quarter of the time.
+if ! (cd "$work" && "$cpack" --config "$build/CPackConfig.cmake" -B "$work" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip \
+        >"$work/cpack.log" 2>&1); then
   cat "$work/cpack.log"
   echo "FAILED: cpack could not build the package"
   exit 1
@@ -55,6 +57,7 @@ done
 expected="usr/games/bodropolis
 usr/games/bodropolis-sim
 usr/share/applications/bodropolis.desktop
+usr/share/bodropolis/assets/city_map.levels
 usr/share/bodropolis/assets/city_map.png
 usr/share/doc/bodropolis/changelog.gz
 usr/share/doc/bodropolis/copyright
