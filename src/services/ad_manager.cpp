@@ -12,8 +12,9 @@
 namespace bodro {
 
 void AdManager::Completion::operator()(bool granted) const {
+    if (granted && reward) reward();
     if (!fn) return;
-    // The caller (a screen) is gone: nobody is left to act on the result.
+    // The caller (a screen) is gone: nobody is left to show the result.
     if (has_context && !context) return;
     fn(granted);
 }
@@ -85,8 +86,8 @@ void AdManager::_wait(double seconds, std::function<void()> action) {
     scheduler_(static_cast<int>(std::lround(seconds * 1000.0)), this, std::move(action));
 }
 
-void AdManager::show_rewarded(std::function<void(bool)> callback, QObject* context) {
-    Completion done{std::move(callback), context, context != nullptr};
+void AdManager::show_rewarded(std::function<void(bool)> callback, QObject* context, std::function<void()> reward) {
+    Completion done{std::move(callback), std::move(reward), context, context != nullptr};
     if (_busy || _capture) {
         done(false);
         return;

@@ -41,7 +41,10 @@ public:
 
     // `callback` runs exactly once, with true when the reward is granted, now or later. With a
     // `context`, the callback is dropped if the context is destroyed before the advert ends.
-    void show_rewarded(std::function<void(bool)> callback, QObject* context = nullptr);
+    // `reward` is the advert's effect on the game: it runs when the reward is granted, before the
+    // callback, whether or not the context still exists, since the player has watched the advert.
+    void show_rewarded(std::function<void(bool)> callback, QObject* context = nullptr,
+                       std::function<void()> reward = {});
     void show_interstitial();
     void show_banner();
     void hide_banner();
@@ -70,9 +73,10 @@ private:
     // The caller's completion, kept together with the object whose life it depends on.
     struct Completion {
         std::function<void(bool)> fn;
+        std::function<void()> reward;
         QPointer<QObject> context;
         bool has_context = false;
-        explicit operator bool() const { return static_cast<bool>(fn); }
+        explicit operator bool() const { return fn || reward; }
         void operator()(bool granted) const;
     };
 

@@ -232,9 +232,11 @@ TEST_F(Session, UnreadableSaveIsKeptAsideAndANewGameStarts) {
     tap(menu->onboarding()->skip_button());
     end_splash(menu);
     read_hint();
-    // The menu only sees that a save exists.
-    ASSERT_TRUE(menu->continue_tile()->isEnabled());
-    tap(menu->continue_tile());
+    // The menu reads the save at once: it is set aside, and with nothing to continue a new game
+    // starts without asking.
+    EXPECT_FALSE(menu->continue_tile()->isEnabled());
+    ASSERT_NE(menu->findChild<QLabel*>("SetAsideNotice"), nullptr);
+    tap(menu->new_game_tile());
     ASSERT_EQ(current_id(), "city_map");
 
     EXPECT_TRUE(game().has_game());

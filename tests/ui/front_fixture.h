@@ -55,6 +55,24 @@ T* find_button(QWidget* root, const QString& text) {
     return nullptr;
 }
 
+// The first label under `root` that shows `text`.
+inline QLabel* find_label(QWidget* root, const QString& text) {
+    if (!root) return nullptr;
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->text() == text) return label;
+    return nullptr;
+}
+
+// Answers the kit's confirmation open over `screen` with the button `answer`; false if none is open.
+inline bool answer_confirm(QWidget* screen, const QString& answer) {
+    QWidget* dialog = screen ? screen->findChild<QWidget*>("KitConfirm") : nullptr;
+    QAbstractButton* button = find_button(dialog, answer);
+    if (!button) return false;
+    tap(button);
+    settle();
+    return true;
+}
+
 class AppFixture : public ::testing::Test {
 protected:
     // Settings the next Services start from (written to meta.json before they are created).

@@ -51,6 +51,7 @@ TEST_F(MenuTest, NewGameDiscardsTheSaveAndStartsAtTheChosenDifficulty) {
 
         tap(menu->new_game_tile());
         settle();
+        ASSERT_TRUE(testing::answer_confirm(menu, "Начать заново"));
         EXPECT_EQ(current_id(), "city_map");
         GameState& game = services().game;
         EXPECT_EQ(game.difficulty, c.difficulty);
@@ -60,6 +61,61 @@ TEST_F(MenuTest, NewGameDiscardsTheSaveAndStartsAtTheChosenDifficulty) {
         EXPECT_FALSE(services().save.has_save());
         restart();
     }
+}
+
+TEST_F(MenuTest, NewGameAsksBeforeASavedGameGoesAndNotWithoutOne) {
+    returning_player();
+    saved_game(1);
+    const QByteArray saved = [this] {
+        QFile file(services().save.save_path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    restart();  // the saved game is on disk only: the menu reads its day from the file
+    returning_player();
+    open_window();
+    MainMenu* menu = current<MainMenu>();
+    tap(menu->new_game_tile());
+    settle();
+    EXPECT_EQ(current_id(), "main_menu");
+    EXPECT_NE(testing::find_label(menu->findChild<QWidget*>("KitConfirm"), "Текущая игра (день 7) будет удалена."),
+              nullptr);
+    ASSERT_TRUE(testing::answer_confirm(menu, "Отмена"));
+    EXPECT_EQ(current_id(), "main_menu");
+    EXPECT_FALSE(services().game.has_game());
+    QFile file(services().save.save_path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    file.close();
+
+    // With no save there is nothing to lose: the game starts at once.
+    services().save.delete_save();
+    window_->router().go("main_menu");
+    settle();
+    menu = current<MainMenu>();
+    tap(menu->new_game_tile());
+    settle();
+    EXPECT_EQ(current_id(), "city_map");
+}
+
+// An unreadable save is set aside when the menu opens, and the menu says once where it went.
+TEST_F(MenuTest, UnreadableSaveIsSetAsideAndNamedOnce) {
+    returning_player();
+    QFile bad(data_path("save.json"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"version\": 3, \"day\": 40, \"mon");
+    bad.close();
+    open_window();
+    MainMenu* menu = current<MainMenu>();
+    EXPECT_FALSE(menu->continue_tile()->isEnabled());
+    QLabel* notice = menu->findChild<QLabel*>("SetAsideNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().contains(data_path("save.json.broken"))) << notice->text().toStdString();
+    EXPECT_TRUE(QFile::exists(data_path("save.json.broken")));
+    EXPECT_FALSE(services().save.has_save());
+
+    window_->router().go("main_menu");
+    settle();
+    EXPECT_EQ(current<MainMenu>()->findChild<QLabel*>("SetAsideNotice"), nullptr);
 }
 
 TEST_F(MenuTest, ContinueNeedsASave) {

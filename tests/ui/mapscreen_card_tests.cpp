@@ -206,13 +206,14 @@ TEST_F(Card, AdvertDoublesTodayOrSaysUnavailable) {
     EXPECT_EQ(toasts(card).last(), "Реклама недоступна");
 }
 
-TEST_F(Card, AdvertAnsweredAfterCloseIsDropped) {
+// The player watched the advert: the card is gone, so its message is dropped, but not the reward.
+TEST_F(Card, AdvertAnsweredAfterCloseStillDoublesToday) {
     MachineCard* card = open_card();
     click(card->advert_button());
     click(card->close_button());
     flush();
     answer_ads();
-    EXPECT_FALSE(game().rewarded_income_boost);
+    EXPECT_TRUE(game().rewarded_income_boost);
     EXPECT_TRUE(toasts(map_).isEmpty());
 }
 

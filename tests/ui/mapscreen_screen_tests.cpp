@@ -235,7 +235,8 @@ TEST_F(MapScreen, RewardedCancelHidesBannerOnSuccessAndKeepsItOnFailure) {
     EXPECT_TRUE(game().active_event.empty());
 }
 
-TEST_F(MapScreen, CancelAnsweredAfterLeavingTheMapIsDropped) {
+// The advert was watched: leaving the map does not take the cancellation away.
+TEST_F(MapScreen, CancelAnsweredAfterLeavingTheMapStillCancels) {
     CityMapScreen* map = open_map();
     EventRecord bad = first_event_with_tone("bad");
     game().active_event = bad;
@@ -244,7 +245,7 @@ TEST_F(MapScreen, CancelAnsweredAfterLeavingTheMapIsDropped) {
     router_->go("bank");
     flush();
     answer_ads();
-    EXPECT_FALSE(game().active_event.empty());
+    EXPECT_TRUE(game().active_event.empty());
 }
 
 TEST_F(MapScreen, NextAnnouncementReplacesBannerContent) {

@@ -234,7 +234,19 @@ TEST_F(SettingsTest, ResetLeavesNoSaveAndStartsAfreshAtTheDifficulty) {
     game.difficulty = 2;
     returning_player(true);
     open();
+    const Json saved = read_json("save.json");
+
+    // One tap only asks, naming what goes; "Отмена" keeps the game and its file.
     press("🗑 Сбросить прогресс");
+    EXPECT_NE(testing::find_label(screen()->findChild<QWidget*>("KitConfirm"), "Текущая игра (день 7) будет удалена."),
+              nullptr);
+    ASSERT_TRUE(testing::answer_confirm(screen(), "Отмена"));
+    EXPECT_EQ(current_id(), "settings");
+    EXPECT_EQ(game.day, 7);
+    EXPECT_EQ(read_json("save.json"), saved);
+
+    press("🗑 Сбросить прогресс");
+    ASSERT_TRUE(testing::answer_confirm(screen(), "Сбросить"));
     EXPECT_FALSE(services().save.has_save());
     EXPECT_FALSE(QFile::exists(data_path("save.json")));
     ASSERT_EQ(current_id(), "main_menu");

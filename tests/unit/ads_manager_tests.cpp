@@ -164,13 +164,15 @@ TEST_F(AdsTest, GamePausedByThePlayerStaysPaused) {
     EXPECT_TRUE(game_->is_paused());
 }
 
-TEST_F(AdsTest, CompletionIsDroppedWhenItsContextIsGone) {
+TEST_F(AdsTest, CompletionIsDroppedWhenItsContextIsGoneButTheRewardIsNot) {
     AdManager& ads = make();
     auto screen = std::make_unique<QObject>();
-    ads.show_rewarded(recorder(), screen.get());
+    int rewards = 0;
+    ads.show_rewarded(recorder(), screen.get(), [&rewards] { ++rewards; });
     screen.reset();
     run_timers();
     EXPECT_TRUE(results_.empty());
+    EXPECT_EQ(rewards, 1) << "the player watched the advert";
     // The advert itself still ends properly.
     EXPECT_EQ(sig_.granted, 1);
     EXPECT_FALSE(game_->is_paused());
@@ -363,14 +365,18 @@ TEST_F(AdsTest, SdkRewardedRefusesASecondRequestAndDropsAGoneContext) {
     AdManager& ads = make_ready();
     sdk_->rewarded_loaded = true;
     auto card = std::make_unique<QObject>();
-    ads.show_rewarded(recorder(), card.get());
-    ads.show_rewarded(recorder());
+    int rewards = 0;
+    const auto reward = [&rewards] { ++rewards; };
+    ads.show_rewarded(recorder(), card.get(), reward);
+    ads.show_rewarded(recorder(), nullptr, reward);
     EXPECT_EQ(results_, std::vector<bool>{false});
+    EXPECT_EQ(rewards, 0) << "a refused request earns nothing";
     EXPECT_EQ(sdk_->rewarded_shows, 1);
 
     card.reset();
     sdk_->listener.rewarded("coins", 1);
     EXPECT_EQ(results_, std::vector<bool>{false}) << "the card is gone: its callback is dropped";
+    EXPECT_EQ(rewards, 1) << "but the reward is the game's";
     EXPECT_EQ(sig_.granted, 1);
     EXPECT_FALSE(ads.is_busy());
     EXPECT_FALSE(game_->is_paused());

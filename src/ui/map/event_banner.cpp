@@ -100,12 +100,8 @@ bool EventBanner::eventFilter(QObject* watched, QEvent* event) {
 
 void EventBanner::cancel_with_advert() {
     EconomyManager* economy = &services_.economy;
-    // The screen is the context: an answer that comes after the map was left is dropped.
-    services_.ads.show_rewarded(
-        [economy](bool granted) {
-            if (granted) economy->cancel_active_event();
-        },
-        screen_);
+    // The event is cancelled even if the map was left while the advert played.
+    services_.ads.show_rewarded({}, nullptr, [economy] { economy->cancel_active_event(); });
 }
 
 }  // namespace bodro

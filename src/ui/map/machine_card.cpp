@@ -223,18 +223,13 @@ void MachineCard::refresh() {
 
 void MachineCard::watch_advert() {
     GameState* game = &ctx_.services.game;
-    // The card is the context: an answer that comes after it closed is dropped.
+    // The reward belongs to the game; only the card's message is dropped once the card is gone.
     ctx_.services.ads.show_rewarded(
-        [this, game](bool granted) {
+        [this](bool granted) {
             if (closing_) return;  // closed, waiting only for its deletion
-            if (granted) {
-                game->rewarded_income_boost = true;
-                toast(QStringLiteral("Доход сегодня удвоен!"));
-            } else {
-                toast(QStringLiteral("Реклама недоступна"));
-            }
+            toast(granted ? QStringLiteral("Доход сегодня удвоен!") : QStringLiteral("Реклама недоступна"));
         },
-        this);
+        this, [game] { game->rewarded_income_boost = true; });
 }
 
 void MachineCard::mousePressEvent(QMouseEvent* event) {

@@ -102,8 +102,10 @@ QWidget* MainMenu::build_column() {
     tutorial_ = UiTheme::tile("📖", "Обучение", go("tutorial"));
     achievements_ = UiTheme::tile("🏆", "Достижения", go("achievements"));
     credits_tile_ = UiTheme::tile("👥", "Авторы", [this] { open_credits(); });
-    // Asked once, when the menu is built.
-    continue_->setEnabled(ctx_.services.save.has_save());
+    // Asked once, when the menu is built. Without a game in memory the save is read here, so an
+    // unreadable one is set aside (and said so below) before the player taps anything.
+    SaveManager& save = ctx_.services.save;
+    continue_->setEnabled(ctx_.services.game.has_game() ? save.has_save() : save.probe_save() > 0);
 
     auto* grid = new QGridLayout();
     const int spacing = UiTheme::px(12);
@@ -117,10 +119,31 @@ QWidget* MainMenu::build_column() {
     const int columns = columns_that_fit(room, tile_min, spacing, 3) >= 3 ? 3 : 2;
     for (int i = 0; i < 6; ++i) grid->addWidget(order[i], i / columns, i % columns);
     list->addLayout(grid);
+
+    // Said once: the player would otherwise only find a new day-1 game.
+    if (const QString notice = save.take_set_aside_notice(); !notice.isEmpty()) {
+        QLabel* label = UiTheme::mk_label(notice, 14, UiTheme::COL_WARN);
+        label->setObjectName(QStringLiteral("SetAsideNotice"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        list->addWidget(label);
+    }
     return column;
 }
 
 void MainMenu::start_new_game() {
+    Services& services = ctx_.services;
+    const int day = services.game.has_game() ? services.game.day : services.save.probe_save();
+    if (!services.save.has_save() || day <= 0) {
+        begin_new_game();
+        return;
+    }
+    UiTheme::confirm(this, QStringLiteral("Новая игра"), QStringLiteral("Текущая игра (день %1) будет удалена.").arg(day),
+                     QStringLiteral("Начать заново"), [this] { begin_new_game(); });
+}
+
+void MainMenu::begin_new_game() {
     Services& services = ctx_.services;
     services.save.delete_save();
     services.game.difficulty = difficulty_;

@@ -37,11 +37,13 @@ public:
     Onboarding* onboarding() const { return onboarding_.data(); }
     CreditsDialog* credits() const { return credits_.data(); }
 
+    // Asks first when a saved game would be lost.
     void start_new_game();
     void open_credits();
 
 private:
     QWidget* build_column();
+    void begin_new_game();
 
     int difficulty_ = 1;
     QWidget* column_ = nullptr;

@@ -191,10 +191,14 @@ void SettingsScreen::save_by_hand() {
 }
 
 void SettingsScreen::reset_progress() {
-    Services& services = ctx_.services;
-    services.save.delete_save();
-    services.game.new_game();
-    ctx_.router.go("main_menu");
+    // The game in memory is always the one that goes, saved or not.
+    const QString body = QStringLiteral("Текущая игра (день %1) будет удалена.").arg(ctx_.services.game.day);
+    UiTheme::confirm(this, QStringLiteral("Сбросить прогресс?"), body, QStringLiteral("Сбросить"), [this] {
+        Services& services = ctx_.services;
+        services.save.delete_save();
+        services.game.new_game();
+        ctx_.router.go("main_menu");
+    });
 }
 
 void SettingsScreen::leave_to(const QString& id) {
