@@ -53,7 +53,7 @@ for dep in fonts-noto-color-emoji fonts-noto-cjk fonts-dejavu-core qt6-wayland \
   case ", $depends," in *", $dep"*) ;; *) fail "Depends lacks $dep: $depends" ;; esac
 done
 
-# --- the files, exactly
+# --- the files, exactly: a newly installed file is added here, so nothing slips into the package unseen
 expected="usr/games/bodropolis
 usr/games/bodropolis-sim
 usr/share/applications/bodropolis.desktop
