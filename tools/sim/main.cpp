@@ -165,6 +165,17 @@ int main(int argc, char** argv) {
         std::cerr << "bodropolis-sim: " << parsed.error << "\n" << usage();
         return 2;
     }
-    if (parsed.options->command == Command::POINTS) return print_points();
+    switch (parsed.options->command) {
+        case Command::HELP:
+            std::cout << usage();
+            return 0;
+        case Command::VERSION:
+            std::cout << version_line() << "\n";
+            return 0;
+        case Command::POINTS:
+            return print_points();
+        case Command::RUN:
+            break;
+    }
     return run(*parsed.options);
 }

@@ -1,6 +1,9 @@
 #include "sim_options.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "version.h"
 
 namespace bodro::sim {
 namespace {
@@ -16,6 +19,7 @@ bool parse_number(const std::string& text, T& out) {
 
 const char* usage() {
     return "usage: bodropolis-sim points\n"
+           "       bodropolis-sim --help | --version\n"
            "       bodropolis-sim run --data-dir DIR [--days N] [--new] [--difficulty 0|1|2]\n"
            "                          [--strategy idle|greedy] [--seed S] [--csv FILE]\n"
            "\n"
@@ -24,9 +28,23 @@ const char* usage() {
            "        without waiting in real time and saves at each day end; --new starts afresh\n";
 }
 
+std::string version_line() { return std::string("bodropolis-sim ") + BODRO_VERSION; }
+
 ParseResult parse_options(const std::vector<std::string>& args) {
-    if (args.empty()) return {std::nullopt, "missing command"};
     Options options;
+    // Asked for anywhere, help and the version win over whatever else is on the line.
+    auto asked = [&args](const char* a, const char* b) {
+        return std::any_of(args.begin(), args.end(), [a, b](const std::string& s) { return s == a || s == b; });
+    };
+    if (asked("--help", "-h")) {
+        options.command = Command::HELP;
+        return {options, ""};
+    }
+    if (asked("--version", "--version")) {
+        options.command = Command::VERSION;
+        return {options, ""};
+    }
+    if (args.empty()) return {std::nullopt, "missing command"};
     if (args[0] == "points") {
         if (args.size() > 1) return {std::nullopt, "points takes no arguments"};
         options.command = Command::POINTS;

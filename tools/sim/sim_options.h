@@ -5,7 +5,7 @@
 
 namespace bodro::sim {
 
-enum class Command { POINTS, RUN };
+enum class Command { POINTS, RUN, HELP, VERSION };
 enum class Strategy { IDLE, GREEDY };
 
 struct Options {
@@ -27,5 +27,7 @@ struct ParseResult {
 ParseResult parse_options(const std::vector<std::string>& args);
 
 const char* usage();
+// "bodropolis-sim <version>".
+std::string version_line();
 
 }  // namespace bodro::sim

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "services/services.h"
+#include "ui/app/key_bindings.h"
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_visuals.h"
@@ -39,6 +40,7 @@ AppWindow::AppWindow(Services& services, QWidget* parent)
         if (update_scale()) router_.rebuild();
     });
     connect(&frames_, &FrameLoop::frame, this, &AppWindow::on_frame);
+    new KeyBindings(*this, ctx_);
 }
 
 AppWindow::~AppWindow() {

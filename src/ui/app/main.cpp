@@ -1,14 +1,21 @@
-#include <cstring>
+#include <cstdio>
 #include <memory>
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 
 #include "capture/capture_run.h"
+#include "capture/icon_painter.h"
+#include "services/data_dir.h"
 #include "services/platform.h"
 #include "services/services.h"
 #include "ui/app/app_window.h"
+#include "ui/app/command_line.h"
 #include "ui/app/qt_audio_voice.h"
+#include "ui/app/single_instance.h"
+#include "ui/app/window_memory.h"
 
 namespace {
 
@@ -28,27 +35,50 @@ private:
     bool armed_ = false;
 };
 
+QIcon app_icon() {
+    QIcon icon;
+    for (int size : {48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(bodro::paint_icon(size)));
+    return icon;
+}
+
+void bring_to_front(QWidget& window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    std::fprintf(stderr, "bodropolis: another start asked for this window\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool capture = false;
-    bool quit_after_first_frame = false;
-    const char* first_screen = "main_menu";
-    constexpr const char FIRST_SCREEN[] = "--first-screen=";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--capture") == 0) capture = true;
-        else if (std::strcmp(argv[i], "--quit-after-first-frame") == 0) quit_after_first_frame = true;
-        else if (std::strncmp(argv[i], FIRST_SCREEN, sizeof FIRST_SCREEN - 1) == 0)
-            first_screen = argv[i] + sizeof FIRST_SCREEN - 1;
+    // Read before any application object exists: --help, --version and a refusal need no display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const bodro::CommandLine command = bodro::parse_command_line(args);
+    if (command.action == bodro::CommandLine::Action::EXIT) {
+        std::fputs(command.output.toLocal8Bit().constData(), command.exit_code == 0 ? stdout : stderr);
+        return command.exit_code;
     }
+    const bodro::GameOptions& options = command.options;
 
     // The screenshot run needs no display: without one it draws offscreen.
-    if (capture && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+    if (options.capture && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bodropolis"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("bodropolis"));
+    QApplication::setWindowIcon(app_icon());
+
+    // The screenshot run plays a prepared game and never saves, so it may run beside a game.
+    bodro::SingleInstance instance(bodro::data_dir());
+    if (!options.capture && !instance.claim()) {
+        std::fprintf(stderr, "bodropolis: already running for %s; brought it to the front\n",
+                     qPrintable(bodro::data_dir()));
+        return 0;
+    }
 
     bodro::Platform platform;
     platform.voice = std::make_unique<bodro::QtAudioVoice>();
@@ -57,7 +87,7 @@ int main(int argc, char** argv) {
     bodro::Services services(std::move(platform));
 
     bodro::AppWindow window(services);
-    if (capture) {
+    if (options.capture) {
         // Every picture on the full portrait canvas, whatever the screen.
         window.resize(bodro::AppWindow::CANVAS_WIDTH, bodro::AppWindow::CANVAS_HEIGHT);
         window.show();
@@ -67,9 +97,13 @@ int main(int argc, char** argv) {
         return app.exec();
     }
 
+    QObject::connect(&instance, &bodro::SingleInstance::raise_requested, &window, [&window] { bring_to_front(window); });
+    bodro::window_memory::restore(window);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { bodro::window_memory::remember(window); });
+
     QuitAfterFirstPaint quitter;
-    if (quit_after_first_frame) app.installEventFilter(&quitter);
+    if (options.quit_after_first_frame) app.installEventFilter(&quitter);
     window.show();
-    window.start(QString::fromUtf8(first_screen));
+    window.start(options.first_screen);
     return app.exec();
 }

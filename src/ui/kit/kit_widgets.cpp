@@ -183,7 +183,8 @@ KitButton::KitButton(const QString& text, QWidget* parent) : QAbstractButton(par
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches every button, a click gives none the focus: the ring shows only for the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::pressed, this, [this] {
         if (press_animated_) animate_scale_to(0.96);
     });
@@ -321,6 +322,24 @@ void KitButton::paintEvent(QPaintEvent*) {
         p.setFont(font());
         p.drawText(rect().marginsRemoved(kit::content_margins(*box)), TEXT_FLAGS, text());
     }
+    if (hasFocus()) paint_focus_ring(p, QRectF(rect()), *box);
+}
+
+void paint_focus_ring(QPainter& p, const QRectF& rect, const BoxStyle& box) {
+    const double shadow = box.shadow > 0 ? UiTheme::pxf(box.shadow) : 0.0;
+    const double w = std::max(2.0, UiTheme::pxf(3));
+    const QRectF r = rect.adjusted(w / 2, w / 2, -w / 2, -w / 2 - shadow);
+    if (r.width() <= 0 || r.height() <= 0) return;
+    const double radius = std::max(0.0, std::min(UiTheme::pxf(box.radius), std::min(r.width(), r.height()) / 2.0));
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    // Two rings, light over dark, so that it shows on every fill of either palette.
+    p.setPen(QPen(QColor(20, 20, 24), w));
+    p.drawRoundedRect(r, radius, radius);
+    p.setPen(QPen(UiTheme::COL_INFO.lighter(140), w / 2));
+    p.drawRoundedRect(r, radius, radius);
+    p.restore();
 }
 
 void KitButton::enterEvent(QEnterEvent* e) {

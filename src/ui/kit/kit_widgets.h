@@ -25,6 +25,9 @@ struct BoxStyle {
 // Paints a box (shadow, fill, border) into rect, in device pixels.
 void paint_box(class QPainter& p, const QRectF& rect, const BoxStyle& box);
 
+// The keyboard focus ring drawn around a focused box.
+void paint_focus_ring(class QPainter& p, const QRectF& rect, const BoxStyle& box);
+
 // The look of a button in its four states.
 struct ButtonLook {
     BoxStyle normal, hover, pressed, disabled;

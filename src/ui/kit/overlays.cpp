@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "services/game_state.h"
+#include "ui/kit/escape_action.h"
 #include "ui/kit/kit_private.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
@@ -138,6 +139,7 @@ void UiTheme::confirm(QWidget* parent, const QString& ctitle, const QString& bod
     centre->addWidget(panel, 0, Qt::AlignCenter);
 
     QObject::connect(cancel, &QAbstractButton::clicked, dim, [dim] { close_overlay(dim); });
+    kit::on_escape(dim, cancel);
     QObject::connect(ok, &QAbstractButton::clicked, dim, [dim, ok, cancel, callback] {
         // One answer per dialog, even if the callback takes its time.
         ok->setEnabled(false);
@@ -194,6 +196,7 @@ void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QS
         if (g) g->mark_hint(key);
         close_overlay(panel);
     });
+    kit::on_escape(panel, ok);
 
     QPointer<QWidget> p(parent);
     kit::follow_parent(panel, [panel, p] {

@@ -260,16 +260,15 @@ void CityMapScreen::toggle_pause() {
 }
 
 void CityMapScreen::step_speed() {
+    const double speed = ctx_.services.game.game_speed;
+    set_speed(speed == 1.0 ? 2.0 : speed == 2.0 ? 4.0 : 1.0);
+}
+
+void CityMapScreen::set_speed(double speed) {
     GameState& game = ctx_.services.game;
-    if (game.game_speed == 1.0)
-        game.game_speed = 2.0;
-    else if (game.game_speed == 2.0)
-        game.game_speed = 4.0;
-    else
-        game.game_speed = 1.0;
-    const int shown = static_cast<int>(game.game_speed);
-    speed_->setText(speed_text(game.game_speed));
-    toast(QString::asprintf("Скорость ×%d", shown));
+    game.game_speed = speed;
+    speed_->setText(speed_text(speed));
+    toast(QString::asprintf("Скорость ×%d", static_cast<int>(speed)));
 }
 
 void CityMapScreen::open_menu() {

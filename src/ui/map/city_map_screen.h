@@ -31,6 +31,8 @@ public:
 
     // The collect button follows the uncollected income, rewritten only when its whole roubles change.
     void frame(double elapsed_seconds) override;
+    // ×1, ×2 or ×4, as the speed button steps through them.
+    void set_speed(double speed);
 
     // --- for the shell's capture run and the tests ---
     QLabel* money_label() const { return money_; }

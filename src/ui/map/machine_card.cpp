@@ -15,8 +15,10 @@
 #include "core/econ.h"
 #include "services/services.h"
 #include "ui/app/app_context.h"
+#include "ui/kit/escape_action.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/stepper_input.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -39,6 +41,7 @@ MachineCard::MachineCard(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     setObjectName(QStringLiteral("machine_card"));
     // Nothing under the card may be tapped while it is open.
     setAttribute(Qt::WA_NoMousePropagation);
+    kit::on_escape(this, [this] { close_card(); });
     if (parent) {
         setGeometry(parent->rect());
         parent->installEventFilter(this);
@@ -92,8 +95,20 @@ void MachineCard::close_card() {
 
 void MachineCard::toast(const QString& text) { screen_toast(this, ScreenToastStyle::MACHINE_CARD, text); }
 
+void MachineCard::step_price(int steps) {
+    if (!machine_ || closing_) return;
+    // Only the price line changes: rebuilding the card would drop the button being held.
+    price_only_ = true;
+    ctx_.services.economy.set_price(machine_->id, machine_->price + steps * PRICE_STEP);
+    price_only_ = false;
+}
+
 void MachineCard::refresh() {
     if (!machine_ || !body_ || closing_) return;
+    if (price_only_ && price_) {
+        price_->setText(money_text(machine_->price));
+        return;
+    }
     clear_rows(body_);
 
     GameState& game = ctx_.services.game;
@@ -155,12 +170,11 @@ void MachineCard::refresh() {
         row->addStretch(1);
         body_->addLayout(row);
 
-        const std::string id = m.id;
-        const MachinePtr held = machine_;
-        connect(price_down_, &QAbstractButton::clicked, this,
-                [&economy, id, held] { economy.set_price(id, held->price - 1.0); });
-        connect(price_up_, &QAbstractButton::clicked, this,
-                [&economy, id, held] { economy.set_price(id, held->price + 1.0); });
+        connect(price_down_, &QAbstractButton::clicked, this, [this] { step_price(-1); });
+        connect(price_up_, &QAbstractButton::clicked, this, [this] { step_price(+1); });
+        kit::accelerate_repeat(price_down_);
+        kit::accelerate_repeat(price_up_);
+        kit::on_wheel_steps(price_, [this](int steps) { step_price(steps); });
     }
 
     QStringList drinks;

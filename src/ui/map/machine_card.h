@@ -42,6 +42,9 @@ public:
     KitButton* price_up_button() const { return price_up_; }
     KitButton* close_button() const { return close_; }
 
+    // Roubles per press of "−" or "+" and per wheel notch over the price.
+    static constexpr double PRICE_STEP = 1.0;
+
     // Colour of a condition, for the line and its bar.
     static QColor condition_color(double condition);
 
@@ -56,6 +59,7 @@ protected:
 
 private:
     void refresh();
+    void step_price(int steps);
     void watch_advert();
     void toast(const QString& text);
 
@@ -64,6 +68,7 @@ private:
     KitPanel* panel_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     bool closing_ = false;
+    bool price_only_ = false;
 
     QLabel* title_ = nullptr;
     QLabel* condition_ = nullptr;

@@ -7,6 +7,7 @@
 #include "services/services.h"
 #include "ui/app/app_context.h"
 #include "ui/app/router.h"
+#include "ui/kit/escape_action.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 
@@ -15,6 +16,7 @@ namespace bodro {
 SideMenu::SideMenu(AppContext& ctx, QWidget* screen) : QWidget(screen), ctx_(ctx), screen_(screen) {
     setObjectName(QStringLiteral("SideMenu"));
     setAttribute(Qt::WA_NoMousePropagation);
+    kit::on_escape(this, [this] { close_menu(); });
 
     auto* centre = new QVBoxLayout(this);
     centre->setContentsMargins(UiTheme::px(16), UiTheme::px(16), UiTheme::px(16), UiTheme::px(16));
@@ -56,14 +58,16 @@ SideMenu::SideMenu(AppContext& ctx, QWidget* screen) : QWidget(screen), ctx_(ctx
     raise();
 }
 
-void SideMenu::save() {
-    SaveManager& saver = ctx_.services.save;
+void SideMenu::save() { save_game(ctx_.services, screen_); }
+
+void SideMenu::save_game(Services& services, QWidget* screen) {
+    SaveManager& saver = services.save;
     // Only a save that reached the disk is reported as done.
     bool saved = false;
-    const auto link = connect(&saver, &SaveManager::saved_successfully, this, [&saved] { saved = true; });
+    const auto link = connect(&saver, &SaveManager::saved_successfully, screen, [&saved] { saved = true; });
     saver.save_game();
     disconnect(link);
-    screen_toast(screen_, ScreenToastStyle::MAP,
+    screen_toast(screen, ScreenToastStyle::MAP,
                  saved ? QStringLiteral("Сохранено") : QStringLiteral("Не удалось сохранить"));
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/kit/escape_action.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 
@@ -54,6 +55,7 @@ CreditsDialog::CreditsDialog(QWidget* parent) : DimOverlay(parent, BACKDROP_ALPH
 
     close_ = UiTheme::mk_button("Закрыть", 48);
     connect(close_, &KitButton::clicked, this, &CreditsDialog::close_dialog);
+    kit::on_escape(this, close_);
     body->addWidget(close_);
 
     place_panel();

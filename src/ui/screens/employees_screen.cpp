@@ -12,6 +12,7 @@
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/tips.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -97,6 +98,7 @@ QWidget* EmployeesScreen::staff_panel(const EmployeePtr& member) {
                                              static_cast<int>(member->fatigue));
     ListRow row = make_row(title, detail);
     row.panel->setObjectName(QStringLiteral("StaffPanel"));
+    if (member->role_data) kit::set_tip(row.panel, role_tip(*member->role_data));
     as_panel(row.panel);
 
     const double eff = member->effectiveness();
@@ -128,6 +130,7 @@ QWidget* EmployeesScreen::hire_panel(int index) {
     Offer& offer = offers_[index];
     ListRow row = make_row(qs(offer.role.icon + " " + offer.role.title), qs(offer.role.description));
     row.panel->setObjectName(QStringLiteral("HirePanel"));
+    kit::set_tip(row.panel, role_tip(offer.role));
     as_panel(row.panel);
     const double cost = economy_.hire_cost(offer.role.role, offer.skill);
     offer.button = UiTheme::mk_button(QString::asprintf("Нанять (навык %d) — %.0f ₽", offer.skill, whole(cost)), 48, 17);
@@ -135,6 +138,12 @@ QWidget* EmployeesScreen::hire_panel(int index) {
     row.text->addWidget(offer.button);
     connect(offer.button, &QAbstractButton::clicked, this, [this, index] { hire(index); });
     return row.panel;
+}
+
+QString EmployeesScreen::role_tip(const EmployeeData& role) {
+    return QStringLiteral("%1\n%2\nЗарплата: %3 ₽/день на навыке 1, +%4 ₽ за каждый следующий")
+        .arg(qs(role.icon + " " + role.title), qs(role.description), QString::number(whole(role.base_salary), 'f', 0),
+             QString::number(whole(role.salary_per_skill), 'f', 0));
 }
 
 void EmployeesScreen::hire(int index) {

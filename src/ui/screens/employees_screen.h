@@ -42,6 +42,8 @@ public:
 
     // The colour of an effectiveness bar.
     static QColor effectiveness_colour(double effectiveness);
+    // What hovering or a long press on a member's or an offer's row tells about the role.
+    static QString role_tip(const EmployeeData& role);
 
 private:
     void refresh();

@@ -16,9 +16,11 @@
 #include <QVBoxLayout>
 
 #include "core/catalog.h"
+#include "core/econ.h"
 #include "core/money.h"
 #include "ui/kit/emoji_icon.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/tips.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -37,6 +39,39 @@ struct NodeLook {
     QColor fill, border, status;
     double border_w;
 };
+
+QString percent(const TechData& tech) { return QString::number(std::lround(tech.value_fraction() * 100.0)); }
+
+QString effect_text(const TechData& tech) {
+    switch (tech.effect) {
+        case Effect::UNLOCK_DRINK: {
+            const DrinkData* drink = Econ::drink(tech.value);
+            return QStringLiteral("открывает напиток «%1»").arg(QString::fromStdString(drink ? drink->name : tech.value));
+        }
+        case Effect::UNLOCK_MACHINE: {
+            const auto machine = Catalog::machine_by_id(tech.value);
+            return QStringLiteral("открывает автомат «%1»")
+                .arg(QString::fromStdString(machine ? machine->title : tech.value));
+        }
+        case Effect::DEMAND_BONUS:
+            return QStringLiteral("спрос +%1%").arg(percent(tech));
+        case Effect::COST_REDUCTION:
+            return QStringLiteral("себестоимость −%1%").arg(percent(tech));
+        case Effect::MARGIN_BONUS:
+            return QStringLiteral("наценка +%1%").arg(percent(tech));
+        case Effect::RESTOCK_DISCOUNT:
+            return QStringLiteral("пополнение дешевле на %1%").arg(percent(tech));
+        case Effect::REPAIR_DISCOUNT:
+            return QStringLiteral("ремонт дешевле на %1%").arg(percent(tech));
+        case Effect::AUTO_RESTOCK:
+            return QStringLiteral("автоматы пополняются сами");
+        case Effect::AUTO_REPAIR:
+            return QStringLiteral("автоматы чинятся сами");
+        case Effect::NONE:
+            break;
+    }
+    return {};
+}
 
 // The status lines keep their own light tones: the palette's gold and dim text are made for the
 // palette's backgrounds and fall short of 4.5:1 on these boxes.
@@ -225,6 +260,19 @@ ResearchTreeView::ResearchTreeView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ResearchTreeView"));
     setAttribute(Qt::WA_AcceptTouchEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    kit::set_tip(this, [this](const QPoint& pos) {
+        const std::string id = layout_.hit(to_logical(pos) - offset_);
+        const auto tech = id.empty() ? std::nullopt : Catalog::tech_by_id(id);
+        return tech ? tip_text(*tech) : QString();
+    });
+}
+
+QString ResearchTreeView::tip_text(const TechData& tech) {
+    QStringList lines{QString::fromStdString(tech.icon + " " + tech.title), QString::fromStdString(tech.description),
+                      QStringLiteral("⏱ Длительность: %1 ч").arg(QString::number(tech.hours, 'g', 4))};
+    const QString effect = effect_text(tech);
+    if (!effect.isEmpty()) lines << QStringLiteral("✨ Эффект: ") + effect;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString ResearchTreeView::status_text(const VMResearch& node) {

@@ -84,6 +84,9 @@ public:
     // in both palettes.
     static QColor node_fill(int state);
     static QColor status_color(int state);
+    // What hovering or a long press on a node tells: the catalogue's description, the duration and
+    // the effect.
+    static QString tip_text(const TechData& tech);
 
 signals:
     void node_tapped(const QString& tech_id);

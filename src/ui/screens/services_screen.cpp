@@ -8,6 +8,7 @@
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/tips.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -25,6 +26,16 @@ QLabel* caption(const QString& text) {
 }
 
 }  // namespace
+
+const QString ServicesScreen::REFILL_TIP = QStringLiteral(
+    "Заполняет все автоматы до полной вместимости, также сломанные и занятые работой. Цена — пополнение "
+    "всех автоматов по сегодняшним ценам со скидкой на закупку, плюс 10% за услугу.");
+const QString ServicesScreen::REPAIR_TIP = QStringLiteral(
+    "Чинит все автоматы до 100% исправности, также занятые работой. Скидка на ремонт учитывается.");
+const QString ServicesScreen::BOOST_TIP = QStringLiteral(
+    "Спрос во всём городе ×1,5 до конца дня. Монеты списываются, даже если буст уже идёт.");
+const QString ServicesScreen::FINISH_TIP =
+    QStringLiteral("Сразу завершает исследование, которое идёт сейчас. Без идущего исследования монеты не тратятся.");
 
 const QString ServicesScreen::HINT_TEXT = QStringLiteral(
     "Рынок услуг: пополнить или починить всё за ₽, а маркетинговый буст и ускорение исследования — за монеты 🪙.");
@@ -70,6 +81,11 @@ ServicesScreen::ServicesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     finish_ = UiTheme::mk_button(QStringLiteral("⚡ Завершить исследование — 500 🪙"));
     list->addWidget(boost_);
     list->addWidget(finish_);
+
+    kit::set_tip(refill_, REFILL_TIP);
+    kit::set_tip(repair_, REPAIR_TIP);
+    kit::set_tip(boost_, BOOST_TIP);
+    kit::set_tip(finish_, FINISH_TIP);
 
     EconomyManager* econ = &economy;
     const QString no_money = QStringLiteral("Не хватает денег");

@@ -16,6 +16,8 @@ class ServicesScreen : public Screen {
 
 public:
     static const QString HINT_TEXT;
+    // What hovering or a long press on each service tells.
+    static const QString REFILL_TIP, REPAIR_TIP, BOOST_TIP, FINISH_TIP;
 
     ServicesScreen(AppContext& ctx, QWidget* parent = nullptr);
 

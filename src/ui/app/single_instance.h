@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+namespace bodro {
+
+// One game per data directory: two copies would play over one save.json and each day end would
+// overwrite the other's game. The first start holds a lock file in the data directory and listens
+// on a local socket named after that directory; a second start finds the lock, asks the first to
+// come to the front and ends. A lock left by a game that was killed is taken over.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* LOCK_NAME = "bodropolis.lock";
+    static constexpr int REPLY_WAIT_MS = 2000;
+
+    explicit SingleInstance(const QString& data_dir, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this process now holds the directory; false when another game does, after
+    // asking it to come to the front.
+    bool claim();
+
+    // The local socket's name for a data directory.
+    static QString server_name(const QString& data_dir);
+
+signals:
+    // A second start asked for the window.
+    void raise_requested();
+
+private:
+    bool ask_running_to_raise() const;
+    void listen();
+
+    QString dir_;
+    QLockFile lock_;
+    std::unique_ptr<QLocalServer> server_;
+};
+
+}  // namespace bodro

@@ -1,0 +1,52 @@
+#include "ui/kit/escape_action.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+namespace bodro::kit {
+
+namespace {
+
+class EscapeAction : public QObject {
+public:
+    EscapeAction(QWidget* overlay, std::function<void()> action) : QObject(overlay), action_(std::move(action)) {}
+    void run() const { action_(); }
+
+private:
+    std::function<void()> action_;
+};
+
+// Depth first, topmost child first: an overlay inside an overlay (a confirmation over a card)
+// comes before the one that holds it.
+EscapeAction* topmost(QWidget* w) {
+    const QObjectList& kids = w->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        auto* child = qobject_cast<QWidget*>(*it);
+        if (!child || !child->isVisible()) continue;
+        if (EscapeAction* inner = topmost(child)) return inner;
+        if (auto* own = child->findChild<EscapeAction*>(QString(), Qt::FindDirectChildrenOnly)) return own;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void on_escape(QWidget* overlay, std::function<void()> action) { new EscapeAction(overlay, std::move(action)); }
+
+void on_escape(QWidget* overlay, QAbstractButton* button) {
+    QPointer<QAbstractButton> b(button);
+    on_escape(overlay, [b] {
+        if (b && b->isEnabled()) b->click();
+    });
+}
+
+bool escape_top(QWidget* root) {
+    if (!root) return false;
+    EscapeAction* action = topmost(root);
+    if (!action) return false;
+    action->run();
+    return true;
+}
+
+}  // namespace bodro::kit
