@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     // The screenshot run plays a prepared game and never saves, so it may run beside a game.
     bodro::SingleInstance instance(bodro::data_dir());
     if (!options.capture && !instance.claim()) {
-        std::fprintf(stderr, "bodropolis: already running for %s; brought it to the front\n",
-                     qPrintable(bodro::data_dir()));
+        std::fprintf(stderr, "bodropolis: already running for %s; %s\n", qPrintable(bodro::data_dir()),
+                     instance.running_answered() ? "brought it to the front" : "it did not answer");
         return 0;
     }
 

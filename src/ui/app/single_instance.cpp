@@ -1,9 +1,13 @@
 #include "ui/app/single_instance.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QThread>
 
 namespace bodro {
 
@@ -40,7 +44,7 @@ bool SingleInstance::claim() {
         // The directory cannot hold a lock (read-only, full): play rather than refuse to start.
         return true;
     }
-    ask_running_to_raise();
+    answered_ = ask_running_to_raise();
     return false;
 }
 
@@ -66,12 +70,17 @@ void SingleInstance::listen() {
 }
 
 bool SingleInstance::ask_running_to_raise() const {
+    QDeadlineTimer deadline(REPLY_WAIT_MS);
     QLocalSocket socket;
-    socket.connectToServer(server_name(dir_));
-    if (!socket.waitForConnected(REPLY_WAIT_MS)) return false;
+    while (true) {
+        socket.connectToServer(server_name(dir_));
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) break;
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(50);
+    }
     socket.write(RAISE);
-    if (!socket.waitForBytesWritten(REPLY_WAIT_MS)) return false;
-    return socket.waitForReadyRead(REPLY_WAIT_MS);
+    if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return false;
+    return socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
 }
 
 }  // namespace bodro

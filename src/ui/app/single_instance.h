@@ -17,7 +17,9 @@ class SingleInstance : public QObject {
 
 public:
     static constexpr const char* LOCK_NAME = "bodropolis.lock";
-    static constexpr int REPLY_WAIT_MS = 2000;
+    // How long a second start waits for the running game, which may still be starting up (it takes
+    // the lock a moment before it listens, and answers only once its event loop runs).
+    static constexpr int REPLY_WAIT_MS = 8000;
 
     explicit SingleInstance(const QString& data_dir, QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -25,6 +27,8 @@ public:
     // True when this process now holds the directory; false when another game does, after
     // asking it to come to the front.
     bool claim();
+    // After a refused claim: whether the running game answered the call to the front.
+    bool running_answered() const { return answered_; }
 
     // The local socket's name for a data directory.
     static QString server_name(const QString& data_dir);
@@ -40,6 +44,7 @@ private:
     QString dir_;
     QLockFile lock_;
     std::unique_ptr<QLocalServer> server_;
+    bool answered_ = false;
 };
 
 }  // namespace bodro

@@ -10,7 +10,15 @@ namespace {
 
 class EscapeAction : public QObject {
 public:
-    EscapeAction(QWidget* overlay, std::function<void()> action) : QObject(overlay), action_(std::move(action)) {}
+    static constexpr const char* NAME = "EscapeAction";
+    EscapeAction(QWidget* overlay, std::function<void()> action) : QObject(overlay), action_(std::move(action)) {
+        setObjectName(QLatin1String(NAME));
+    }
+    // Found by name: without Q_OBJECT of its own, findChild<EscapeAction*> would match any child.
+    static EscapeAction* of(QWidget* w) {
+        return dynamic_cast<EscapeAction*>(
+            w->findChild<QObject*>(QLatin1String(NAME), Qt::FindDirectChildrenOnly));
+    }
     void run() const { action_(); }
 
 private:
@@ -25,7 +33,7 @@ EscapeAction* topmost(QWidget* w) {
         auto* child = qobject_cast<QWidget*>(*it);
         if (!child || !child->isVisible()) continue;
         if (EscapeAction* inner = topmost(child)) return inner;
-        if (auto* own = child->findChild<EscapeAction*>(QString(), Qt::FindDirectChildrenOnly)) return own;
+        if (EscapeAction* own = EscapeAction::of(child)) return own;
     }
     return nullptr;
 }

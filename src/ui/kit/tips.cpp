@@ -48,6 +48,7 @@ protected:
                     e->ignore();
                 } else {
                     show_tip(widget_, help->pos(), text);
+                    e->accept();
                 }
                 return true;
             }
