@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -228,11 +229,28 @@ int UiTheme::px(double logical) {
     return static_cast<int>(v);
 }
 
+namespace {
+
+// The system's text face, then the colour emoji. Naming the emoji face makes it the first fallback;
+// otherwise each font size walks the system's whole fallback list, one fontconfig match per face,
+// before it reaches the emoji (about a hundred matches at start-up).
+const QStringList& font_families() {
+    static const QStringList families = {
+#ifdef Q_OS_ANDROID
+        QStringLiteral("sans-serif"),
+#else
+        QFontInfo(QFont()).family(),
+#endif
+        QStringLiteral("Noto Color Emoji"),
+    };
+    return families;
+}
+
+}  // namespace
+
 QFont UiTheme::font(double logical_size, bool bold) {
     QFont f;
-#ifdef Q_OS_ANDROID
-    f.setFamily(QStringLiteral("sans-serif"));
-#endif
+    f.setFamilies(font_families());
     f.setPixelSize(std::max(1, px(logical_size)));
     f.setBold(bold);
     return f;
