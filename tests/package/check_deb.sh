@@ -56,6 +56,7 @@ done
 # --- the files, exactly: a newly installed file is added here, so nothing slips into the package unseen
 expected="usr/games/bodropolis
 usr/games/bodropolis-sim
+usr/lib/bodropolis/bodropolis-audio.so
 usr/share/applications/bodropolis.desktop
 usr/share/bodropolis/assets/city_map.levels
 usr/share/bodropolis/assets/city_map.png

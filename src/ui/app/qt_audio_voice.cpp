@@ -4,26 +4,26 @@
 #include <cstring>
 #include <mutex>
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
+#include <QCoreApplication>
+#include <QDir>
 #include <QIODevice>
-#include <QMediaDevices>
+#include <QLibrary>
 
 #include "services/sound_manager.h"
+#include "ui/app/audio_output_module.h"
 
 namespace bodro {
 
 namespace {
 
-// The sink's buffer: enough that a late wake-up of the audio thread on a busy machine leaves no
-// gap, short enough that a cue still follows the tap. The sink tops it up 20 ms at a time, and
-// PulseAudio grants about three quarters of what is asked.
-constexpr int BUFFER_MS = 100;
-
-bool is_failure(QAudio::Error error) {
-    // Running short of data is recovered by the next read; these are not.
-    return error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError;
+// The audio module: next to the program in the build, in the library folder when installed;
+// BODRO_AUDIO_MODULE names another (the tests, whose programs live elsewhere).
+QStringList audio_module_candidates() {
+    const QString chosen = qEnvironmentVariable("BODRO_AUDIO_MODULE");
+    if (!chosen.isEmpty()) return {chosen};
+    const QDir bin(QCoreApplication::applicationDirPath());
+    return {bin.filePath(QStringLiteral(BODRO_AUDIO_MODULE_NAME)),
+            bin.filePath(QStringLiteral(BODRO_AUDIO_MODULE_INSTALLED))};
 }
 
 }  // namespace
@@ -72,46 +72,35 @@ private:
     bool fresh_ = false;
 };
 
-// Owns the sink, on the audio thread: opens it once and keeps it reading from the feed.
+// On the audio thread: loads the audio module and opens the output through it, and later closes it.
 class AudioOutput : public QObject {
 public:
-    AudioOutput(CueFeed& feed, std::atomic<QtAudioVoice::State>& state) : feed_(feed), state_(state) {}
+    explicit AudioOutput(CueFeed& feed, std::atomic<QtAudioVoice::State>& state) : feed_(feed), state_(state) {}
+    ~AudioOutput() override { delete output_; }
 
     void open() {
-        QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull()) {
-            const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
-            if (!outputs.isEmpty()) device = outputs.first();
+        OpenAudioOutput open_output = nullptr;
+        for (const QString& path : audio_module_candidates()) {
+            QLibrary module(path);
+            // Never unloaded: Qt Multimedia keeps state until the program ends.
+            module.setLoadHints(QLibrary::PreventUnloadHint);
+            open_output = reinterpret_cast<OpenAudioOutput>(module.resolve(OPEN_AUDIO_OUTPUT));
+            if (open_output) break;
         }
-        QAudioFormat format;
-        format.setSampleRate(SoundManager::SAMPLE_RATE);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (device.isNull() || !device.isFormatSupported(format)) {
-            state_ = QtAudioVoice::State::Silent;
-            return;
-        }
-
-        sink_ = new QAudioSink(device, format, this);
-        sink_->setBufferSize(format.bytesForDuration(BUFFER_MS * 1000));
-        connect(sink_, &QAudioSink::stateChanged, this, [this] {
-            if (is_failure(sink_->error())) state_ = QtAudioVoice::State::Silent;
-        });
         // Unbuffered: a buffering device would read ahead 16 KiB (0.37 s) and pick a new cue up only then.
-        feed_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        sink_->start(&feed_);
-        const bool failed = is_failure(sink_->error()) || sink_->state() == QAudio::StoppedState;
-        state_ = failed ? QtAudioVoice::State::Silent : QtAudioVoice::State::Open;
-    }
-
-    ~AudioOutput() override {
-        if (sink_) sink_->stop();
+        if (open_output) feed_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        output_ = open_output ? open_output(&feed_, SoundManager::SAMPLE_RATE, &AudioOutput::fail, &state_) : nullptr;
+        state_ = output_ ? QtAudioVoice::State::Open : QtAudioVoice::State::Silent;
     }
 
 private:
+    static void fail(void* state) {
+        *static_cast<std::atomic<QtAudioVoice::State>*>(state) = QtAudioVoice::State::Silent;
+    }
+
     CueFeed& feed_;
     std::atomic<QtAudioVoice::State>& state_;
-    QAudioSink* sink_ = nullptr;
+    QObject* output_ = nullptr;
 };
 
 QtAudioVoice::QtAudioVoice() : feed_(std::make_unique<CueFeed>()) {

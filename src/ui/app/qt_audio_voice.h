@@ -12,7 +12,7 @@ class CueFeed;
 class AudioOutput;
 
 // The desktop voice: one QAudioSink for 22050 Hz mono 16-bit PCM, opened once on a thread of its
-// own and kept playing. It pulls from the cue handed over last (silence between cues), so a new
+// own, through the audio module that thread loads, and kept playing. It pulls from the cue handed over last (silence between cues), so a new
 // cue starts from its first sample and cuts short the one playing, and the stream never has to be
 // reopened. Handing a cue over takes a lock held only for a short copy and allocates nothing.
 // Without an output device, or once the sink has failed, cues are dropped quietly.
