@@ -99,6 +99,11 @@ if ! XDG_DATA_HOME=$scratch "$root/usr/games/bodropolis-sim" points >"$work/poin
    ! grep -q '"id": "p99"' "$work/points.json"; then
   fail "the packaged simulator did not list the points: $(head -c 300 "$work/sim.err")"
 fi
+# One version number: both programs report the package's.
+for program in bodropolis bodropolis-sim; do
+  reported=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/games/$program" --version 2>&1)
+  [ "$reported" = "$program $version" ] || fail "$program --version says '$reported', not '$program $version'"
+done
 # The map's picture is loaded when the map is first shown; the game must find the packaged copy.
 XDG_DATA_HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=offscreen \
   timeout 60 "$root/usr/games/bodropolis" --first-screen=city_map --quit-after-first-frame \
