@@ -199,7 +199,8 @@ TEST_F(MapScreen, BannerPassesTapsToTheMapButNotFromItsButton) {
     EventBanner* banner = map->event_banner();
     const QRect strip = banner->panel()->geometry();
     EXPECT_EQ(strip.left(), 12);
-    EXPECT_EQ(strip.top(), 78);
+    // Just below the HUD (86 px tall here), never over it.
+    EXPECT_EQ(strip.top(), map->findChild<QWidget*>(QStringLiteral("MapHud"))->geometry().bottom() + 1 + 6);
     EXPECT_EQ(strip.right(), map->width() - 12 - 1);
     KitButton* cancel = banner->cancel_button();
     ASSERT_NE(cancel, nullptr);
@@ -260,6 +261,42 @@ TEST_F(MapScreen, NextAnnouncementReplacesBannerContent) {
     EXPECT_EQ(find_text(map, "📺 Отменить (реклама)"), nullptr);
     emit game().event_fired(EventRecord{});
     EXPECT_FALSE(banner->is_shown());
+}
+
+// Each announcement of one visit, not only the first, gets a strip that fits it: a good event
+// leaves no empty red room, a bad one keeps its button inside, and a two-line text is whole.
+TEST_F(MapScreen, EveryAnnouncementOfAVisitGetsAStripThatFitsIt) {
+    game().hints_seen.insert("map");
+    CityMapScreen* map = open_map();
+    EventRecord bad = first_event_with_tone("bad");
+    EventRecord good = first_event_with_tone("good");
+    EventRecord long_bad = bad;
+    long_bad.desc += " Покупатели обходят автоматы стороной, и выручка падает весь день до самого вечера.";
+    EventBanner* banner = map->event_banner();
+    const EventRecord sequence[] = {good, bad, good, long_bad, bad};
+    for (std::size_t i = 0; i < std::size(sequence); ++i) {
+        const EventRecord& e = sequence[i];
+        SCOPED_TRACE("announcement " + std::to_string(i + 1) + " (" + e.tone + ")");
+        emit game().event_fired(e);
+        flush();
+        const QRect strip = banner->panel()->geometry();
+        EXPECT_EQ(strip.height(), banner->panel()->heightForWidth(strip.width()));
+        const QRect text(banner->label()->mapTo(map, QPoint(0, 0)), banner->label()->size());
+        EXPECT_TRUE(strip.contains(text));
+        EXPECT_GE(text.height(), banner->label()->heightForWidth(text.width()));
+        // The strip's top clears the HUD.
+        EXPECT_GT(strip.top(), map->findChild<QWidget*>(QStringLiteral("MapHud"))->geometry().bottom());
+        KitButton* cancel = banner->cancel_button();
+        if (e.tone == "bad") {
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_TRUE(strip.contains(cancel->geometry()));
+            EXPECT_GT(cancel->geometry().top(), text.bottom());
+        } else {
+            EXPECT_EQ(cancel, nullptr);
+            // No room kept for a button: the text and the margins fill the strip.
+            EXPECT_LE(strip.bottom() - text.bottom(), UiTheme::px(30));
+        }
+    }
 }
 
 // --- the side menu ---

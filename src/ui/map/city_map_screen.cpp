@@ -56,6 +56,7 @@ CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
     column->addWidget(build_bottom_bar());
 
     banner_ = new EventBanner(services, this);
+    banner_->keep_below(hud_);
     purchase_ = new MapPurchase(ctx_, this);
     connect(map_, &MapView::tapped, this, [this](QPointF pos) {
         purchase_->tap(map_->screen_to_world(pos), map_->camera().logical_zoom());

@@ -21,8 +21,14 @@ EventBanner::EventBanner(Services& services, QWidget* screen)
     panel_->body()->setSpacing(UiTheme::px(4));
     panel_->hide();
 
+    // One label for every event: the strip is measured with it in place, whatever came before.
+    label_ = UiTheme::mk_label({}, 15, UiTheme::ink_on(UiTheme::COL_BAD));
+    label_->setWordWrap(true);
+    panel_->body()->addWidget(label_);
+
     slot_ = new QWidget(panel_);
     slot_->hide();
+    panel_->body()->addWidget(slot_);
     slot_->setObjectName(QStringLiteral("EventBannerCancelSlot"));
     slot_->installEventFilter(this);
 
@@ -35,6 +41,14 @@ EventBanner::EventBanner(Services& services, QWidget* screen)
     connect(cancel_, &QAbstractButton::clicked, this, &EventBanner::cancel_with_advert);
 
     screen_->installEventFilter(this);
+    // A new text or the slot coming or going changes the strip's height: it is placed again.
+    panel_->installEventFilter(this);
+}
+
+void EventBanner::keep_below(QWidget* above) {
+    above_ = above;
+    if (above) above->installEventFilter(this);
+    place();
 }
 
 bool EventBanner::is_shown() const { return panel_ && !panel_->isHidden(); }
@@ -52,26 +66,11 @@ void EventBanner::show_event(const EventRecord& event) {
         hide();
         return;
     }
-    // Whatever the strip held goes; the slot is kept for reuse.
-    QVBoxLayout* body = panel_->body();
-    while (QLayoutItem* item = body->takeAt(0)) {
-        if (QWidget* w = item->widget(); w && w != slot_) w->deleteLater();
-        delete item;
-    }
-    label_ = UiTheme::mk_label(
-        QString::fromStdString(event.title) + QStringLiteral(": ") + QString::fromStdString(event.desc), 15,
-        UiTheme::ink_on(UiTheme::COL_BAD));
-    label_->setWordWrap(true);
-    body->addWidget(label_);
-
+    label_->setText(QString::fromStdString(event.title) + QStringLiteral(": ") + QString::fromStdString(event.desc));
     offer_cancel_ = event.tone == "bad" && !services_.ads.capture_mode();
-    if (offer_cancel_) {
-        slot_->setFixedHeight(cancel_->sizeHint().height());
-        body->addWidget(slot_);
-        slot_->show();
-    } else {
-        slot_->hide();
-    }
+    if (offer_cancel_) slot_->setFixedHeight(cancel_->sizeHint().height());
+    slot_->setVisible(offer_cancel_);
+    label_->show();
     panel_->show();
     place();
     cancel_->setVisible(offer_cancel_);
@@ -81,16 +80,19 @@ void EventBanner::place() {
     if (!screen_ || !panel_->isVisibleTo(screen_)) return;
     const int inset = UiTheme::px(SIDE_INSET);
     const int w = std::max(1, screen_->width() - 2 * inset);
+    int top = UiTheme::px(TOP_OFFSET);
+    if (above_ && above_->isVisibleTo(screen_)) top = std::max(top, above_->geometry().bottom() + 1 + UiTheme::px(6));
     int h = panel_->hasHeightForWidth() ? panel_->heightForWidth(w) : -1;
     if (h < 0) h = panel_->sizeHint().height();
-    panel_->setGeometry(inset, UiTheme::px(TOP_OFFSET), w, h);
+    panel_->setGeometry(inset, top, w, h);
     panel_->layout()->activate();
     if (offer_cancel_) cancel_->setGeometry(QRect(slot_->mapTo(screen_, QPoint(0, 0)), slot_->size()));
 }
 
 bool EventBanner::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == screen_ && type == QEvent::Resize) {
+    if ((watched == screen_ && type == QEvent::Resize) || (watched == panel_ && type == QEvent::LayoutRequest) ||
+        (watched == above_ && (type == QEvent::Move || type == QEvent::Resize))) {
         place();
     } else if (watched == slot_ && (type == QEvent::Move || type == QEvent::Resize) && offer_cancel_) {
         cancel_->setGeometry(QRect(slot_->mapTo(screen_, QPoint(0, 0)), slot_->size()));

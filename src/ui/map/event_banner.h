@@ -30,6 +30,8 @@ public:
     // Shows an announced event; an empty record or the cancellation notice hides the strip.
     void show_event(const EventRecord& event);
     void hide();
+    // Keeps the strip's top clear of `above` (the HUD, which grows when its lines wrap).
+    void keep_below(QWidget* above);
 
     bool is_shown() const;
     KitPanel* panel() const { return panel_; }
@@ -46,6 +48,7 @@ private:
 
     Services& services_;
     QWidget* screen_;
+    QPointer<QWidget> above_;
     KitPanel* panel_ = nullptr;
     QLabel* label_ = nullptr;
     QWidget* slot_ = nullptr;  // keeps the cancel button's room inside the strip
