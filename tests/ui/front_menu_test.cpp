@@ -269,6 +269,41 @@ TEST_F(MenuTest, CreditsCloseByBackdropOrButtonOnly) {
     EXPECT_EQ(menu->chosen_difficulty(), 2);
 }
 
+// A change of width rebuilds the menu; the same visit goes on in the new one.
+TEST_F(MenuTest, RebuildKeepsWhatThePlayerChoseAndDoesNotReplayTheSplash) {
+    services().ads.set_capture(false);  // a first run: splash and onboarding
+    AppWindow& window = open_window("main_menu", {720, 1280});
+    QPointer<MainMenu> before = current<MainMenu>();
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(before->splash(), nullptr);
+    ASSERT_NE(before->onboarding(), nullptr);
+    segment(before, "Сложно")->click();  // under the splash and the onboarding: pressed directly
+    before->onboarding()->next();
+    before->onboarding()->next();
+    before->open_credits();
+
+    window.resize(540, 960);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before.isNull(); }, 2000));
+    settle();
+    MainMenu* after = current<MainMenu>();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->splash(), nullptr);
+    EXPECT_EQ(after->chosen_difficulty(), 2);
+    ASSERT_NE(after->onboarding(), nullptr);
+    EXPECT_EQ(after->onboarding()->index(), 2);
+    EXPECT_NE(after->credits(), nullptr);
+
+    // A new visit starts afresh.
+    window.router().go("main_menu");
+    settle();
+    MainMenu* fresh = current<MainMenu>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->splash(), nullptr);
+    EXPECT_EQ(fresh->chosen_difficulty(), 1);
+    EXPECT_EQ(fresh->onboarding()->index(), 0);
+    EXPECT_EQ(fresh->credits(), nullptr);
+}
+
 TEST_F(MenuTest, TutorialBackLeadsToTheMenu) {
     returning_player();
     open_window("tutorial");

@@ -59,7 +59,13 @@ void Router::go(const QString& id) {
 }
 
 void Router::rebuild() {
-    if (!current_id_.isEmpty()) go(current_id_);
+    if (current_id_.isEmpty()) return;
+    kept_.clear();
+    if (current_) current_->keep_state(kept_);
+    rebuilding_ = true;
+    go(current_id_);
+    rebuilding_ = false;
+    kept_.clear();
 }
 
 }  // namespace bodro

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 class QWidget;
 
@@ -29,8 +30,12 @@ public:
     void set_context(AppContext* ctx) { ctx_ = ctx; }
     void register_screen(const QString& id, Factory factory);
     void go(const QString& id);
-    // Builds the current screen again (scale, size or palette changed).
+    // Builds the current screen again (scale, size or palette changed), keeping its state.
     void rebuild();
+    // While a rebuilt screen is built: what the screen it replaces kept (Screen::keep_state).
+    // Empty on every other visit.
+    const QVariantMap& kept_state() const { return kept_; }
+    bool rebuilding() const { return rebuilding_; }
     QString current_id() const { return current_id_; }
     Screen* current() const;
     QWidget* host() const { return host_; }
@@ -44,6 +49,8 @@ private:
     std::map<QString, Factory> factories_;
     QString current_id_;
     QPointer<Screen> current_;
+    QVariantMap kept_;
+    bool rebuilding_ = false;
 };
 
 // Registers every built screen, and a plain placeholder with a way back for the others.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QVariantMap>
 #include <QWidget>
 
 #include "ui/app/app_context.h"
@@ -14,6 +15,9 @@ public:
     explicit Screen(AppContext& ctx, QWidget* parent = nullptr) : QWidget(parent), ctx_(ctx) {}
     // Per-frame work while the screen is shown, after the game clock has run.
     virtual void frame(double /*elapsed_seconds*/) {}
+    // What the player chose or saw here that a rebuild (a new scale, width or palette) must keep;
+    // the new screen finds it in Router::kept_state().
+    virtual void keep_state(QVariantMap& /*state*/) const {}
 
 protected:
     AppContext& ctx_;

@@ -34,6 +34,11 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     const bool capture = services.ads.capture_mode();
     UiTheme::gradient_bg()->setParent(this);
 
+    // A rebuild (a new scale, width or palette) is the same visit: what the player chose stays,
+    // and the splash, which has played, does not play again.
+    const QVariantMap& kept = ctx_.router.kept_state();
+    difficulty_ = kept.value(QStringLiteral("difficulty"), difficulty_).toInt();
+
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -57,7 +62,7 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     }
 
     UiTheme::animate_in(column_);
-    if (!capture) splash_ = new IntroSplash(this);
+    if (!capture && !ctx_.router.rebuilding()) splash_ = new IntroSplash(this);
     services.ads.show_banner();
     GameState& game = services.game;
     if (game.onboarding_done) {
@@ -65,8 +70,16 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     } else {
         // The menu's hint waits for the walkthrough to end rather than lie over its backdrop.
         onboarding_ = new Onboarding(this, game);
+        onboarding_->show_card(kept.value(QStringLiteral("onboarding_card"), 0).toInt());
         connect(onboarding_, &Onboarding::finished, this, [this, &game] { UiTheme::hint(this, game, "menu", HINT_TEXT); });
     }
+    if (kept.value(QStringLiteral("credits_open")).toBool()) open_credits();
+}
+
+void MainMenu::keep_state(QVariantMap& state) const {
+    state[QStringLiteral("difficulty")] = difficulty_;
+    if (onboarding_ && !onboarding_->is_finished()) state[QStringLiteral("onboarding_card")] = onboarding_->index();
+    state[QStringLiteral("credits_open")] = !credits_.isNull();
 }
 
 QWidget* MainMenu::build_column() {

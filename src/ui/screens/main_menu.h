@@ -21,8 +21,11 @@ public:
 
     explicit MainMenu(AppContext& ctx, QWidget* parent = nullptr);
 
-    // Starts at "Нормально" on every visit; reaches the game only with "Новая игра".
+    // Starts at "Нормально" on every visit (kept when the menu is only rebuilt); reaches the game
+    // only with "Новая игра".
     int chosen_difficulty() const { return difficulty_; }
+    // The difficulty, the onboarding card and an open credits dialog; the splash has played.
+    void keep_state(QVariantMap& state) const override;
 
     KitButton* continue_tile() const { return continue_; }
     KitButton* new_game_tile() const { return new_game_; }
