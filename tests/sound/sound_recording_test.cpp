@@ -140,7 +140,7 @@ int run() {
 
     set_data_dir(scratch.path() + QStringLiteral("/data"));
     GameState game;
-    auto owned_voice = std::make_unique<QtAudioVoice>();
+    auto owned_voice = std::make_unique<QtAudioVoice>(0);  // opened at once, before the first cue
     QtAudioVoice* voice = owned_voice.get();
     auto sound = std::make_unique<SoundManager>(game, std::move(owned_voice));
     Kind click("click", sound->click_buffer());

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QIODevice>
 #include <QLibrary>
+#include <QTimer>
 
 #include "services/sound_manager.h"
 #include "ui/app/audio_output_module.h"
@@ -103,13 +104,16 @@ private:
     QObject* output_ = nullptr;
 };
 
-QtAudioVoice::QtAudioVoice() : feed_(std::make_unique<CueFeed>()) {
+QtAudioVoice::QtAudioVoice(int open_after_ms) : feed_(std::make_unique<CueFeed>()) {
     thread_.setObjectName(QStringLiteral("bodro-audio"));
     output_ = new AudioOutput(*feed_, state_);
     output_->moveToThread(&thread_);
     feed_->moveToThread(&thread_);
-    // Finding the device and opening the stream talk to the sound server: off the interface thread.
-    QMetaObject::invokeMethod(output_, &AudioOutput::open, Qt::QueuedConnection);
+    // Loading the module and opening the stream talk to the sound server: off the interface thread,
+    // and after the first frame.
+    QTimer::singleShot(open_after_ms, output_, [this] {
+        if (!open_asked_.exchange(true)) output_->open();
+    });
     thread_.start();
 }
 
@@ -123,6 +127,8 @@ QtAudioVoice::~QtAudioVoice() {
 void QtAudioVoice::play(const QByteArray& pcm) {
     if (pcm.isEmpty() || state_.load() == State::Silent) return;
     feed_->hand_over(pcm);
+    // A cue before the output was due opens it now (the only cue that allocates: the queued call).
+    if (!open_asked_.exchange(true)) QMetaObject::invokeMethod(output_, &AudioOutput::open, Qt::QueuedConnection);
 }
 
 }  // namespace bodro

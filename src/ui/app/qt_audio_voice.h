@@ -18,14 +18,18 @@ class AudioOutput;
 // Without an output device, or once the sink has failed, cues are dropped quietly.
 class QtAudioVoice : public AudioVoice {
 public:
-    QtAudioVoice();
+    // The output opens this long after the voice is made, or at the first cue if that comes sooner:
+    // loading Qt Multimedia and reaching the sound server stay off the way to the first frame.
+    static constexpr int OPEN_AFTER_MS = 1000;
+
+    explicit QtAudioVoice(int open_after_ms = OPEN_AFTER_MS);
     ~QtAudioVoice() override;
     QtAudioVoice(const QtAudioVoice&) = delete;
     QtAudioVoice& operator=(const QtAudioVoice&) = delete;
 
     void play(const QByteArray& pcm) override;
-    // True once the output is open and while it has not failed; it opens in the background, a
-    // moment after construction. Cues handed over before that play as soon as it is open.
+    // True once the output is open and while it has not failed; it opens in the background. Cues
+    // handed over before that play as soon as it is open.
     bool available() const { return state_.load() == State::Open; }
     // False while the output is still being opened.
     bool settled() const { return state_.load() != State::Opening; }
@@ -33,7 +37,10 @@ public:
     enum class State { Opening, Open, Silent };
 
 private:
+    void ask_to_open();
+
     std::atomic<State> state_{State::Opening};
+    std::atomic<bool> open_asked_{false};
     std::unique_ptr<CueFeed> feed_;
     QThread thread_;
     AudioOutput* output_ = nullptr;  // lives on thread_
