@@ -327,18 +327,20 @@ void KitButton::paintEvent(QPaintEvent*) {
 
 void paint_focus_ring(QPainter& p, const QRectF& rect, const BoxStyle& box) {
     const double shadow = box.shadow > 0 ? UiTheme::pxf(box.shadow) : 0.0;
-    const double w = std::max(2.0, UiTheme::pxf(3));
-    const QRectF r = rect.adjusted(w / 2, w / 2, -w / 2, -w / 2 - shadow);
-    if (r.width() <= 0 || r.height() <= 0) return;
-    const double radius = std::max(0.0, std::min(UiTheme::pxf(box.radius), std::min(r.width(), r.height()) / 2.0));
+    const double w = std::max(2.0, UiTheme::pxf(4));
+    const QRectF outer = rect.adjusted(w / 2, w / 2, -w / 2, -w / 2 - shadow);
+    const QRectF inner = outer.adjusted(w * 0.75, w * 0.75, -w * 0.75, -w * 0.75);
+    if (inner.width() <= 0 || inner.height() <= 0) return;
+    const double radius = std::max(0.0, std::min(UiTheme::pxf(box.radius), std::min(outer.width(), outer.height()) / 2.0));
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    // Two rings, light over dark, so that it shows on every fill of either palette.
-    p.setPen(QPen(QColor(20, 20, 24), w));
-    p.drawRoundedRect(r, radius, radius);
-    p.setPen(QPen(UiTheme::COL_INFO.lighter(140), w / 2));
-    p.drawRoundedRect(r, radius, radius);
+    // A light ring with a dark line inside it, so that it shows on every fill of either palette.
+    p.setPen(QPen(QColor(235, 250, 255), w));
+    p.drawRoundedRect(outer, radius, radius);
+    const double inner_radius = std::max(0.0, radius - w * 0.75);
+    p.setPen(QPen(QColor(15, 20, 30), w / 2));
+    p.drawRoundedRect(inner, inner_radius, inner_radius);
     p.restore();
 }
 
