@@ -203,6 +203,42 @@ TEST_F(Keys, TabFocusesButtonsWithARingAndEnterPressesTheFocusedOne) {
     EXPECT_EQ(services().game.is_paused(), paused);
 }
 
+TEST_F(Keys, UnderADialogTheKeysReachNoMoreThanAFingerWould) {
+    CityMapScreen* map = open_map();
+    ASSERT_NE(map, nullptr);
+    GameState& game = services().game;
+    KitButton* pause = map->pause_button();
+    pause->setFocus(Qt::TabFocusReason);
+    bool confirmed = false;
+    UiTheme::confirm(map, "Покупка точки", "Купить?", "Купить", [&] { confirmed = true; });
+    settle();
+    ASSERT_TRUE(pause->hasFocus());
+
+    const bool paused = game.is_paused();
+    const double zoom = map->map_view()->camera().zoom();
+    for (int k : {Qt::Key_Return, Qt::Key_Space, Qt::Key_3, Qt::Key_Plus}) key(k);
+    EXPECT_EQ(game.is_paused(), paused);
+    EXPECT_EQ(game.game_speed, 1.0);
+    EXPECT_EQ(map->map_view()->camera().zoom(), zoom);
+
+    // Inside the dialog the keys work as anywhere.
+    QWidget* dialog = visible("KitConfirm");
+    ASSERT_NE(dialog, nullptr);
+    KitButton* buy = nullptr;
+    for (KitButton* b : dialog->findChildren<KitButton*>())
+        if (b->text() == "Купить") buy = b;
+    ASSERT_NE(buy, nullptr);
+    buy->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(confirmed);
+
+    // The hint over the map takes only its own taps: the map's keys still work beside it.
+    game.hints_seen.erase("probe");
+    UiTheme::hint(map, game, "probe", "Подсказка");
+    key(Qt::Key_3);
+    EXPECT_EQ(game.game_speed, 4.0);
+}
+
 TEST_F(Keys, CtrlSSavesAGameInPlayButNeverABlankOne) {
     returning_player();
     open_window("main_menu");

@@ -22,6 +22,19 @@ namespace {
 // A field that takes typed text keeps its keys (a space, digits, arrows, Enter).
 bool takes_text(const QWidget* w) { return w && w->testAttribute(Qt::WA_InputMethodEnabled); }
 
+// The keys that still work while a dialog covers the widget that has the focus.
+bool reaches_past_dialogs(const QKeyEvent& key) {
+    switch (key.key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_F11:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return true;
+        default:
+            return key.key() == Qt::Key_S && key.modifiers() & Qt::ControlModifier;
+    }
+}
+
 }  // namespace
 
 KeyBindings::KeyBindings(QWidget& window, AppContext& ctx) : QObject(&window), window_(window), ctx_(ctx) {
@@ -37,6 +50,13 @@ bool KeyBindings::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != &window_) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Tab may leave the focus on a button under a dialog, where no tap could reach it: Space and
+    // Enter must not press it either.
+    QWidget* dialog = kit::blocking_overlay(&window_);
+    if (dialog && w != dialog && !dialog->isAncestorOf(w) && !reaches_past_dialogs(*key)) {
+        event->accept();
+        return true;
+    }
     if (takes_text(w) && key->key() != Qt::Key_Escape && key->key() != Qt::Key_F11) return false;
     if (!handle(*key)) return false;
     event->accept();
@@ -82,6 +102,8 @@ bool KeyBindings::escape() {
 bool KeyBindings::map_key(const QKeyEvent& key) {
     auto* map = qobject_cast<CityMapScreen*>(ctx_.router.current());
     if (!map) return false;
+    // Under a card, a menu or a dialog the map is out of reach, as it is for a finger.
+    if (kit::blocking_overlay(map)) return false;
     MapCamera& camera = map->map_view()->camera();
     const QSize view = map->map_view()->size();
     const QPointF pan_x(view.width() * PAN_SHARE, 0);

@@ -8,13 +8,20 @@ class QWidget;
 
 namespace bodro::kit {
 
-// Escape over `overlay` runs `action`, for as long as the overlay lives.
-void on_escape(QWidget* overlay, std::function<void()> action);
-// Escape over `overlay` presses `button` (when it is enabled).
-void on_escape(QWidget* overlay, QAbstractButton* button);
+// How an overlay treats what lies beneath it.
+enum class Beneath { BLOCKED, FREE };
 
-// The visible overlay nearest the top under root (later siblings lie above earlier ones, children
-// above their parents) and runs its action; false when no overlay is open.
+// Escape over `overlay` runs `action`, for as long as the overlay lives. An overlay that blocks
+// the taps beneath it (the default) blocks the keys meant for what is beneath too.
+void on_escape(QWidget* overlay, std::function<void()> action, Beneath beneath = Beneath::BLOCKED);
+// Escape over `overlay` presses `button` (when it is enabled).
+void on_escape(QWidget* overlay, QAbstractButton* button, Beneath beneath = Beneath::BLOCKED);
+
+// Finds the visible overlay nearest the top under root (later siblings lie above earlier ones,
+// children above their parents) and runs its action; false when no overlay is open.
 bool escape_top(QWidget* root);
+
+// The topmost visible overlay under root that blocks what lies beneath it, or nullptr.
+QWidget* blocking_overlay(QWidget* root);
 
 }  // namespace bodro::kit

@@ -216,7 +216,8 @@ void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QS
         if (g) g->mark_hint(key);
         close_overlay(panel);
     });
-    kit::on_escape(panel, ok);
+    // A hint takes only its own taps; the screen beneath stays in use.
+    kit::on_escape(panel, ok, kit::Beneath::FREE);
 
     QPointer<QWidget> p(parent);
     kit::follow_parent(panel, [panel, label, p] {
