@@ -196,7 +196,9 @@ TEST_F(BankScreenTest, ProfitAndLossTabShowsRevenueExpenseAndProfit) {
     EXPECT_EQ(rows[0].date, "День 12");
     EXPECT_EQ(rows[0].operation, "+50 000 ₽ / \u221211 300 ₽");
     EXPECT_EQ(rows[0].amount, "40 000 ₽");
-    EXPECT_EQ(rows[0].amount_colour, UiTheme::COL_GOLD);
+    // A gain and a loss differ in lightness too, not only by a near hue.
+    EXPECT_EQ(rows[0].amount_colour, UiTheme::COL_GOOD);
+    EXPECT_GE(UiTheme::contrast(UiTheme::COL_GOOD, UiTheme::COL_BAD), 1.4);
     EXPECT_EQ(rows[1].date, "День 13");
     EXPECT_EQ(rows[1].amount, "\u22122 000 ₽");
     EXPECT_EQ(rows[1].amount_colour, UiTheme::COL_BAD);

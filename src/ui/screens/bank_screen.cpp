@@ -267,13 +267,15 @@ void BankScreen::fill_history() {
     const std::size_t first = pnl.size() > HISTORY_ROWS ? pnl.size() - HISTORY_ROWS : 0;
     for (std::size_t i = first; i < pnl.size(); ++i) {
         const PnlEntry& e = pnl[i];
+        // A day's gain in the good colour: in gold it differed from a loss's red by only 1.07:1.
         add_history_row(e.day, QStringLiteral("+%1 / %2%3").arg(format_amount(e.revenue), MINUS, format_amount(e.expense)),
-                        format_amount(e.profit));
+                        format_amount(e.profit), UiTheme::COL_GOOD);
     }
 }
 
-void BankScreen::add_history_row(int day, const QString& operation, const QString& amount) {
-    QColor colour = UiTheme::COL_GOLD;
+void BankScreen::add_history_row(int day, const QString& operation, const QString& amount,
+                                 std::optional<QColor> plain_colour) {
+    QColor colour = plain_colour.value_or(UiTheme::COL_GOLD);
     if (amount.startsWith(MINUS)) colour = UiTheme::COL_BAD;
     else if (amount.startsWith(QLatin1Char('+'))) colour = UiTheme::COL_GOOD;
     QLabel* figure = UiTheme::mk_label(amount, 16, colour);

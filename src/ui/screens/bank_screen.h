@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -49,7 +52,9 @@ private:
     void _repay(double amount);
     void _refresh();
     void fill_history();
-    void add_history_row(int day, const QString& operation, const QString& amount);
+    // An amount is red with a "−", green with a "+", else plain_colour (gold by default).
+    void add_history_row(int day, const QString& operation, const QString& amount,
+                         std::optional<QColor> plain_colour = {});
     void add_history_empty(const QString& text);
     void style_tabs();
 
