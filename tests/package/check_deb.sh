@@ -78,19 +78,25 @@ fi
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 
-# --- programs: stripped, no path of the trees they were built in
+# --- every ELF file (programs, modules): stripped, no path of the trees it was built in
 for program in bodropolis bodropolis-sim; do
-  bin=$root/usr/games/$program
-  [ -x "$bin" ] || { fail "$program is missing or not executable"; continue; }
+  [ -x "$root/usr/games/$program" ] || fail "$program is missing or not executable"
+done
+elves=0
+while IFS= read -r -d '' bin; do
+  [ "$(head -c 4 "$bin" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+  elves=$((elves + 1))
+  name=${bin#"$root"/}
   sections=$(readelf -S -W "$bin")
-  if grep -qE '\.symtab|\.debug_' <<<"$sections"; then fail "$program is not stripped"; fi
+  if grep -qE '\.symtab|\.debug_' <<<"$sections"; then fail "$name is not stripped"; fi
   texts=$(strings -a "$bin")
   for tree in "$source" "$build"; do
     if grep -qF "$tree" <<<"$texts"; then
-      fail "$program holds the path $tree: $(grep -F "$tree" <<<"$texts" | head -n 3 | tr '\n' ' ')"
+      fail "$name holds the path $tree: $(grep -F "$tree" <<<"$texts" | head -n 3 | tr '\n' ' ')"
     fi
   done
-done
+done < <(find "$root" -type f -print0)
+[ "$elves" -ge 2 ] || fail "only $elves ELF files in the package"
 
 # --- the unpacked programs run from the package's own tree
 scratch=$work/scratch
