@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,21 @@ TEST_F(WindowMemory, SizePlaceAndStateComeBackAndLiveInTheConfigDirectory) {
     EXPECT_EQ(file.absolutePath(), QDir(config_.path()).filePath("bodropolis"));
     EXPECT_TRUE(file.exists());
     EXPECT_EQ(file.fileName(), "bodropolis.conf");
+}
+
+TEST_F(WindowMemory, AKeptWindowIsWrittenDownOnceItRests) {
+    QWidget window;
+    window.resize(400, 700);
+    window.show();
+    window_memory::keep(window);
+    const auto stored = [] { return window_memory::settings().value("window/geometry").toByteArray(); };
+    for (int w : {410, 420, 430}) window.resize(w, 760);
+    EXPECT_TRUE(stored().isEmpty()) << "written before the window came to rest";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stored().isEmpty(); }, 5000));
+
+    QWidget next;
+    ASSERT_TRUE(window_memory::restore(next));
+    EXPECT_EQ(next.size(), QSize(430, 760));
 }
 
 }  // namespace

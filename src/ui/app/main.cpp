@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
 
     QObject::connect(&instance, &bodro::SingleInstance::raise_requested, &window, [&window] { bring_to_front(window); });
     bodro::window_memory::restore(window);
+    bodro::window_memory::keep(window);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { bodro::window_memory::remember(window); });
 
     QuitAfterFirstPaint quitter;

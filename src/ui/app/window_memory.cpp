@@ -1,13 +1,46 @@
 #include "ui/app/window_memory.h"
 
+#include <QEvent>
 #include <QSettings>
+#include <QTimer>
 #include <QWidget>
 
 namespace bodro::window_memory {
 
 namespace {
+
 const QString GEOMETRY_KEY = QStringLiteral("window/geometry");
-}
+
+class Keeper : public QObject {
+public:
+    explicit Keeper(QWidget& window) : QObject(&window), window_(window) {
+        settle_.setSingleShot(true);
+        settle_.setInterval(SETTLE_MS);
+        connect(&settle_, &QTimer::timeout, this, [this] { remember(window_); });
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange:
+                // A drag moves the window many times; it is written once it rests.
+                if (window_.isVisible()) settle_.start();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QTimer settle_;
+};
+
+}  // namespace
 
 QString settings_file() { return settings().fileName(); }
 
@@ -28,5 +61,7 @@ void remember(const QWidget& window) {
     s.setValue(GEOMETRY_KEY, window.saveGeometry());
     s.sync();
 }
+
+void keep(QWidget& window) { new Keeper(window); }
 
 }  // namespace bodro::window_memory

@@ -19,6 +19,11 @@ QString settings_file();
 bool restore(QWidget& window);
 void remember(const QWidget& window);
 
+// Remembers the window a moment after each move, resize or change of state, so that a game that
+// is killed or crashes still comes back where it was.
+inline constexpr int SETTLE_MS = 500;
+void keep(QWidget& window);
+
 }  // namespace window_memory
 
 }  // namespace bodro
