@@ -221,14 +221,18 @@ TEST_F(Keys, UnderADialogTheKeysReachNoMoreThanAFingerWould) {
     EXPECT_EQ(game.game_speed, 1.0);
     EXPECT_EQ(map->map_view()->camera().zoom(), zoom);
 
-    // Inside the dialog the keys work as anywhere.
     QWidget* dialog = visible("KitConfirm");
     ASSERT_NE(dialog, nullptr);
     KitButton* buy = nullptr;
     for (KitButton* b : dialog->findChildren<KitButton*>())
         if (b->text() == "Купить") buy = b;
     ASSERT_NE(buy, nullptr);
-    buy->setFocus(Qt::TabFocusReason);
+    // Tab from beneath goes into the dialog; there the keys work as anywhere.
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
+    while (QApplication::focusWidget() != buy && dialog->isAncestorOf(QApplication::focusWidget()))
+        key(Qt::Key_Tab);
+    ASSERT_TRUE(buy->hasFocus());
     key(Qt::Key_Return);
     EXPECT_TRUE(confirmed);
 

@@ -53,9 +53,20 @@ bool KeyBindings::eventFilter(QObject* watched, QEvent* event) {
     // Tab may leave the focus on a button under a dialog, where no tap could reach it: Space and
     // Enter must not press it either.
     QWidget* dialog = kit::blocking_overlay(&window_);
-    if (dialog && w != dialog && !dialog->isAncestorOf(w) && !reaches_past_dialogs(*key)) {
-        event->accept();
-        return true;
+    if (dialog && w != dialog && !dialog->isAncestorOf(w)) {
+        // Tab from beneath a dialog goes into it, to its first button.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            for (auto* b : dialog->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->isEnabled() && b->focusPolicy() & Qt::TabFocus) {
+                    b->setFocus(Qt::TabFocusReason);
+                    event->accept();
+                    return true;
+                }
+        }
+        if (!reaches_past_dialogs(*key)) {
+            event->accept();
+            return true;
+        }
     }
     if (takes_text(w) && key->key() != Qt::Key_Escape && key->key() != Qt::Key_F11) return false;
     if (!handle(*key)) return false;
