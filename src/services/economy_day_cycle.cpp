@@ -47,6 +47,10 @@ void EconomyManager::begin_day() {
     }
 
     if (game_.price_surge_days > 0) game_.price_surge_days -= 1;
+    // Estimates asked for during the day end (the rivals' shares announce a change of machines)
+    // were worked out from the day that ended; from here on the new day's weather, event and
+    // prices are in force.
+    profit_cache_.clear();
 }
 
 void EconomyManager::end_day() {

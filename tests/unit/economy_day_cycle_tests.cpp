@@ -223,5 +223,25 @@ TEST_F(DayCycleTest, DayReportRoundsTheRunningTotals) {
     EXPECT_DOUBLE_EQ(report.profit, 60.0);
 }
 
+// The map and the points market ask for estimates whenever machines change, and a day end
+// announces such a change (the rivals' shares) before it sets the next day's weather, event and
+// prices. What they are shown once the new day has begun must come from that day.
+TEST_F(DayCycleTest, ProfitEstimatesAfterADayEndComeFromTheNewDay) {
+    QObject::connect(&game(), &GameState::machines_changed, &game(), [this] { econ().estimate_machine_profit(m1()); });
+    QObject::connect(&game(), &GameState::day_changed, &game(), [this] { econ().estimate_machine_profit(m1()); });
+    int changed_days = 0;
+    double yesterday = econ().estimate_machine_profit(m1());
+    for (int i = 0; i < 12; ++i) {
+        econ().end_day();
+        const double shown = econ().estimate_machine_profit(m1());
+        emit game().machines_changed();  // empties the cache: worked out afresh
+        const double fresh = econ().estimate_machine_profit(m1());
+        EXPECT_DOUBLE_EQ(shown, fresh) << "day " << game().day;
+        if (fresh != yesterday) ++changed_days;
+        yesterday = fresh;
+    }
+    EXPECT_GT(changed_days, 0) << "the weather never changed the estimate: the test shows nothing";
+}
+
 }  // namespace
 }  // namespace bodro::test
