@@ -154,6 +154,23 @@ TEST_F(Card, EmptyMachineShowsZeroStock) {
         EXPECT_EQ(bar->findChild<QWidget*>("Fill")->width(), 1);
 }
 
+// Sales take stock without announcing a change of machines; the open card follows them.
+TEST_F(Card, FiguresFollowTheMachineWhileItSells) {
+    MachineCard* card = open_card();
+    ASSERT_NE(card, nullptr);
+    const Stock opened = machine_->stock;
+    for (int i = 0; i < 600 && machine_->stock == opened; ++i) game().update(1.0);
+    ASSERT_NE(machine_->stock, opened) << "the machine sold nothing";
+    emit frames_->frame(1.0 / 60);
+    QStringList expected;
+    const char* names[] = {"Кофе", "Молоко", "Сироп", "Стаканы"};
+    for (int i = 0; i < INGREDIENT_COUNT; ++i) expected << QString("%1: %2").arg(names[i]).arg(machine_->stock[i]);
+    EXPECT_EQ(stock_rows(card), expected);
+    EXPECT_NE(find_text<QLabel>(card, QString::asprintf("Продано: %lld чашек · Выручка: %.0f ₽", machine_->total_served,
+                                                        machine_->total_revenue)),
+              nullptr);
+}
+
 TEST_F(Card, SaleClosesCardPaysHalfAndFreesThePoint) {
     MachineCard* card = open_card();
     const LocationPtr point = game().location("p0");

@@ -15,6 +15,7 @@
 #include "core/econ.h"
 #include "services/services.h"
 #include "ui/app/app_context.h"
+#include "ui/app/frame_loop.h"
 #include "ui/kit/escape_action.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
@@ -77,6 +78,9 @@ void MachineCard::setup(MachinePtr machine) {
     panel_->body()->addWidget(scroll.area);
 
     connect(&ctx_.services.game, &GameState::machines_changed, this, &MachineCard::refresh);
+    // Sales change the stock and the takings without announcing a change of machines: the
+    // figures follow the machine on every frame.
+    connect(&ctx_.frames, &FrameLoop::frame, this, &MachineCard::update_figures);
     refresh();
 
     panel_->move((width() - panel_->width()) / 2, (height() - panel_->height()) / 2);
@@ -124,13 +128,10 @@ void MachineCard::refresh() {
     title_->setWordWrap(true);
     body_->addWidget(title_);
 
-    const QColor cond_color = condition_color(m.condition);
-    condition_ = UiTheme::mk_label(QString::asprintf("⚙ Исправность: %d%%", static_cast<int>(m.condition)), 18,
-                                   cond_color);
+    condition_ = UiTheme::mk_label({}, 18);
     body_->addWidget(condition_);
     condition_bar_ = UiTheme::make_bar(static_cast<int>(0.7 * vw));
     body_->addWidget(condition_bar_, 0, Qt::AlignLeft);
-    UiTheme::set_bar(condition_bar_, m.condition / 100.0, cond_color);
 
     const int capacity = m.capacity();
     body_->addWidget(UiTheme::mk_label(QString::asprintf("Запасы (вместимость %d)", capacity), 16,
@@ -138,7 +139,7 @@ void MachineCard::refresh() {
     for (int i = 0; i < INGREDIENT_COUNT; ++i) {
         auto* row = new QHBoxLayout;
         row->setSpacing(UiTheme::px(8));
-        QLabel* name = UiTheme::mk_label(QString::asprintf("%s: %d", INGREDIENT_NAMES[i], m.stock[i]), 16);
+        QLabel* name = UiTheme::mk_label({}, 16);
         name->setObjectName(QStringLiteral("StockRow"));
         name->setMinimumWidth(UiTheme::px(140));
         QWidget* bar = UiTheme::make_bar(static_cast<int>(0.3 * vw));
@@ -146,8 +147,8 @@ void MachineCard::refresh() {
         row->addWidget(name);
         row->addWidget(bar, 1);
         body_->addLayout(row);
-        // A machine without a type has no capacity; its bars show empty rather than divide by 0.
-        UiTheme::set_bar(bar, capacity > 0 ? static_cast<double>(m.stock[i]) / capacity : 0.0);
+        stock_[i] = name;
+        stock_bars_[i] = bar;
     }
 
     body_->addWidget(UiTheme::mk_label(QStringLiteral("Цена напитка"), 16, UiTheme::COL_TEXT_DIM));
@@ -186,9 +187,8 @@ void MachineCard::refresh() {
                                      UiTheme::COL_TEXT_DIM);
     menu->setWordWrap(true);
     body_->addWidget(menu);
-    body_->addWidget(UiTheme::mk_label(
-        QString::asprintf("Продано: %lld чашек · Выручка: %.0f ₽", m.total_served, m.total_revenue), 14,
-        UiTheme::COL_TEXT_DIM));
+    sales_ = UiTheme::mk_label({}, 14, UiTheme::COL_TEXT_DIM);
+    body_->addWidget(sales_);
 
     const bool busy = m.is_busy();
     QString status;
@@ -233,6 +233,37 @@ void MachineCard::refresh() {
     close_ = UiTheme::mk_button(QStringLiteral("Закрыть"), 52);
     body_->addWidget(close_);
     connect(close_, &QAbstractButton::clicked, this, &MachineCard::close_card);
+    shown_stock_.fill(-1);
+    shown_served_ = -1;
+    shown_condition_ = -1.0;
+    update_figures();
+}
+
+void MachineCard::update_figures() {
+    if (!machine_ || closing_ || !sales_) return;
+    const VMMachine& m = *machine_;
+    const int capacity = m.capacity();
+    for (int i = 0; i < INGREDIENT_COUNT; ++i) {
+        if (m.stock[i] == shown_stock_[i]) continue;
+        shown_stock_[i] = m.stock[i];
+        stock_[i]->setText(QString::asprintf("%s: %d", INGREDIENT_NAMES[i], m.stock[i]));
+        // A machine without a type has no capacity; its bars show empty rather than divide by 0.
+        UiTheme::set_bar(stock_bars_[i], capacity > 0 ? static_cast<double>(m.stock[i]) / capacity : 0.0);
+    }
+    if (m.condition != shown_condition_) {
+        shown_condition_ = m.condition;
+        const QColor colour = condition_color(m.condition);
+        condition_->setText(QString::asprintf("⚙ Исправность: %d%%", static_cast<int>(m.condition)));
+        QPalette pal = condition_->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        condition_->setPalette(pal);
+        UiTheme::set_bar(condition_bar_, m.condition / 100.0, colour);
+    }
+    if (m.total_served != shown_served_ || m.total_revenue != shown_revenue_) {
+        shown_served_ = m.total_served;
+        shown_revenue_ = m.total_revenue;
+        sales_->setText(QString::asprintf("Продано: %lld чашек · Выручка: %.0f ₽", m.total_served, m.total_revenue));
+    }
 }
 
 void MachineCard::watch_advert() {

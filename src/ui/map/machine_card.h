@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include <QWidget>
 
 #include "core/vm_machine.h"
@@ -59,6 +61,8 @@ protected:
 
 private:
     void refresh();
+    // The figures that change while the machine sells: stock, cups sold, takings, condition.
+    void update_figures();
     void step_price(int steps);
     void watch_advert();
     void toast(const QString& text);
@@ -70,6 +74,13 @@ private:
     bool closing_ = false;
     bool price_only_ = false;
 
+    std::array<QLabel*, INGREDIENT_COUNT> stock_{};
+    std::array<QWidget*, INGREDIENT_COUNT> stock_bars_{};
+    std::array<int, INGREDIENT_COUNT> shown_stock_{};
+    QLabel* sales_ = nullptr;
+    long long shown_served_ = -1;
+    double shown_revenue_ = -1.0;
+    double shown_condition_ = -1.0;
     QLabel* title_ = nullptr;
     QLabel* condition_ = nullptr;
     QWidget* condition_bar_ = nullptr;
