@@ -89,7 +89,8 @@ while IFS= read -r -d '' bin; do
   name=${bin#"$root"/}
   sections=$(readelf -S -W "$bin")
   if grep -qE '\.symtab|\.debug_' <<<"$sections"; then fail "$name is not stripped"; fi
-  texts=$(strings -a "$bin")
+  # QStringLiteral keeps its text in UTF-16: look at 8-bit and 16-bit strings both.
+  texts=$(strings -a "$bin"; strings -a -e l "$bin")
   for tree in "$source" "$build"; do
     if grep -qF "$tree" <<<"$texts"; then
       fail "$name holds the path $tree: $(grep -F "$tree" <<<"$texts" | head -n 3 | tr '\n' ' ')"
@@ -110,6 +111,11 @@ for program in bodropolis bodropolis-sim; do
   reported=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/games/$program" --version 2>&1)
   [ "$reported" = "$program $version" ] || fail "$program --version says '$reported', not '$program $version'"
 done
+# The game loads its audio module by a path relative to itself: it must lead to the packaged file.
+module=$(strings -a -e l "$root/usr/games/bodropolis" | grep -m 1 -E '^\.\./.*bodropolis-audio\.so$')
+if [ -z "$module" ] || [ ! -f "$root/usr/games/$module" ]; then
+  fail "the game's audio module path '${module:-none}' does not lead to a packaged file from usr/games"
+fi
 # The map's picture is loaded when the map is first shown; the game must find the packaged copy.
 XDG_DATA_HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=offscreen \
   timeout 60 "$root/usr/games/bodropolis" --first-screen=city_map --quit-after-first-frame \
