@@ -66,6 +66,7 @@ for _ in $(seq 1 60); do
   [ -n "$shot" ] || continue
   if verdict=$("$check" "$shot"); then
     cp "$shot" "$work/menu.png"
+    rm -rf "$work/shots"
     echo "main menu drawn under weston ($verdict); screenshot $work/menu.png"
     exit 0
   fi
