@@ -14,6 +14,7 @@
 #include "ui/app/app_window.h"
 #include "ui/app/command_line.h"
 #include "ui/app/qt_audio_voice.h"
+#include "ui/app/quit_saver.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/window_memory.h"
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     bodro::Services services(std::move(platform));
 
     bodro::AppWindow window(services);
+    bodro::QuitSaver quit_saver(services.save, window);
     if (options.capture) {
         // Every picture on the full portrait canvas, whatever the screen.
         window.resize(bodro::AppWindow::CANVAS_WIDTH, bodro::AppWindow::CANVAS_HEIGHT);

@@ -1,0 +1,97 @@
+// The game saves when it is ended or sent away: a real process is ended by a signal or by closing
+// its window, or suspended, and the save it leaves holds what was done just before (a price set
+// while the game was paused, with no day end since).
+#include <csignal>
+#include <string>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace bodro::e2e {
+namespace {
+
+#ifdef BODRO_QUIT_DRIVER
+
+class QuitSave : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    void start(double price) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child_.setProcessEnvironment(env);
+        child_.start(BODRO_QUIT_DRIVER, {dir_.path(), QString::number(price)});
+        ASSERT_TRUE(child_.waitForStarted(10000));
+        ASSERT_TRUE(wait_for("ready"));
+    }
+
+    bool wait_for(const QByteArray& line) {
+        while (!output_.contains(line + "\n")) {
+            if (!child_.waitForReadyRead(20000)) return false;
+            output_ += child_.readAllStandardOutput();
+        }
+        return true;
+    }
+
+    void send(const QByteArray& command) { child_.write(command + "\n"); }
+
+    // The price of the first machine in save.json; -1 when there is no save.
+    double saved_price() const {
+        QFile file(dir_.filePath("save.json"));
+        if (!file.open(QIODevice::ReadOnly)) return -1.0;
+        const auto save = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+        if (!save.is_object() || !save["machines"].is_array() || save["machines"].empty()) return -1.0;
+        return save["machines"][0].value("price", -1.0);
+    }
+
+    QTemporaryDir dir_;
+    QProcess child_;
+    QByteArray output_;
+};
+
+TEST_F(QuitSave, SignalsAndTheWindowClosingSaveWhatWasJustDone) {
+    struct Case {
+        const char* name;
+        int signal;  // 0: the window is closed instead
+    };
+    const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"window closed", 0}};
+    double price = 91.5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir_.filePath("save.json"));
+        output_.clear();
+        price += 3.0;
+        start(price);
+        EXPECT_EQ(saved_price(), -1.0) << "nothing saved before the end";
+        if (c.signal)
+            ::kill(static_cast<pid_t>(child_.processId()), c.signal);
+        else
+            send("close");
+        ASSERT_TRUE(child_.waitForFinished(20000));
+        EXPECT_EQ(child_.exitStatus(), QProcess::NormalExit) << "ended by the signal, not by the game";
+        EXPECT_EQ(child_.exitCode(), 0);
+        EXPECT_DOUBLE_EQ(saved_price(), price);
+    }
+}
+
+TEST_F(QuitSave, SuspendingTheApplicationSaves) {
+    start(120.0);
+    send("suspend");
+    ASSERT_TRUE(wait_for("suspended"));
+    EXPECT_DOUBLE_EQ(saved_price(), 120.0);
+    // A later change is saved by the next departure, here a kill the game cannot see coming:
+    // what the suspension saved is what remains.
+    send("price 130");
+    ASSERT_TRUE(wait_for("priced"));
+    child_.kill();
+    child_.waitForFinished(10000);
+    EXPECT_DOUBLE_EQ(saved_price(), 120.0);
+}
+
+#endif
+
+}  // namespace
+}  // namespace bodro::e2e
