@@ -88,9 +88,13 @@ double EconomyManager::estimate_machine_profit(const VMMachine& machine) {
     double estimate = 0.0;
     const LocationPtr loc = game_.location(machine.location_id);
     if (loc && loc->data) {
-        double cups = 0.0;
-        for (int slot = 0; slot < Econ::SLOT_COUNT; ++slot) cups += slot_demand(machine, slot);
+        // The factors every machine shares are worked out once until the chain changes, so
+        // estimating each machine of the chain stays linear in its length.
+        if (!estimate_factors_) estimate_factors_ = current_factors();
         const MenuStats stats = menu_stats(machine);
+        double cups = 0.0;
+        for (int slot = 0; slot < Econ::SLOT_COUNT; ++slot)
+            cups += demand_of(machine, loc.get(), slot, stats, *estimate_factors_);
         const double revenue = cups * machine.price * stats.premium;
         const double cost = cups * stats.cost + loc->data->rent_per_day;
         estimate = round_kopecks(revenue - cost);

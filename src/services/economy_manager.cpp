@@ -7,7 +7,10 @@ namespace bodro {
 
 EconomyManager::EconomyManager(GameState& game, QObject* parent) : QObject(parent), game_(game) {
     // Any change of machines, staff or shares can move an estimate; recompute lazily.
-    connect(&game_, &GameState::machines_changed, this, [this] { profit_cache_.clear(); });
+    connect(&game_, &GameState::machines_changed, this, [this] {
+        profit_cache_.clear();
+        estimate_factors_.reset();
+    });
 }
 
 void EconomyManager::attach(SaveManager* save, SoundManager* sound) {

@@ -127,6 +127,8 @@ private:
         double difficulty = 1.0;
     };
     SlotFactors slot_factors() const;
+    // The slot's factors inside the slot step, worked out afresh outside it.
+    SlotFactors current_factors() const;
     double demand_of(const VMMachine& machine, const VMLocation* loc, int slot, const MenuStats& stats,
                      const SlotFactors& factors);
     std::optional<SlotFactors> slot_factors_;
@@ -149,6 +151,8 @@ private:
     int price_cache_day_ = -1;
     PriceMap price_cache_{};
     std::unordered_map<std::string, double> profit_cache_;
+    // The shared factors behind the cached estimates, dropped with them.
+    std::optional<SlotFactors> estimate_factors_;
 };
 
 }  // namespace bodro

@@ -101,9 +101,13 @@ EconomyManager::SlotFactors EconomyManager::slot_factors() const {
     return f;
 }
 
+EconomyManager::SlotFactors EconomyManager::current_factors() const {
+    return slot_factors_ ? *slot_factors_ : slot_factors();
+}
+
 double EconomyManager::slot_demand(const VMMachine& machine, int slot) {
     const LocationPtr loc = game_.location(machine.location_id);
-    return demand_of(machine, loc.get(), slot, menu_stats(machine), slot_factors_ ? *slot_factors_ : slot_factors());
+    return demand_of(machine, loc.get(), slot, menu_stats(machine), current_factors());
 }
 
 double EconomyManager::demand_of(const VMMachine& machine, const VMLocation* loc, int slot, const MenuStats& stats,
@@ -122,10 +126,14 @@ double EconomyManager::demand_of(const VMMachine& machine, const VMLocation* loc
 }
 
 double EconomyManager::estimate_daily_revenue() {
+    // The shared factors once for the whole chain, not once per machine and slot.
+    const SlotFactors factors = current_factors();
     double total = 0.0;
     for (const MachinePtr& m : game_.machines) {
-        const double premium = menu_stats(*m).premium;
-        for (int slot = 0; slot < Econ::SLOT_COUNT; ++slot) total += slot_demand(*m, slot) * m->price * premium;
+        const LocationPtr loc = game_.location(m->location_id);
+        const MenuStats stats = menu_stats(*m);
+        for (int slot = 0; slot < Econ::SLOT_COUNT; ++slot)
+            total += demand_of(*m, loc.get(), slot, stats, factors) * m->price * stats.premium;
     }
     return total;
 }
@@ -157,7 +165,7 @@ void EconomyManager::sell_slot(VMMachine& machine, int slot) {
     const MenuStats stats = slot_factors_ ? slot_menu_stats(machine) : menu_stats(machine);
     const LocationPtr outside = slot_factors_ ? nullptr : game_.location(machine.location_id);
     const VMLocation* loc = slot_factors_ ? point_of(machine.location_id) : outside.get();
-    const double demand = demand_of(machine, loc, slot, stats, slot_factors_ ? *slot_factors_ : slot_factors());
+    const double demand = demand_of(machine, loc, slot, stats, current_factors());
 
     double servings = demand;
     for (int i = 0; i < INGREDIENT_COUNT; ++i) {

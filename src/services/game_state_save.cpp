@@ -300,14 +300,16 @@ void GameState::deserialize(const Json& record) {
         if (LocationPtr point = location(id)) point->unlocked = true;
 
     // A machine stands at a point of the city; one at an unknown point could never be shown,
-    // rented or sold, so it is dropped. Standing at a point means owning it.
+    // rented or sold, so it is dropped. Standing at a point means owning it. A point holds one
+    // machine, as in play: the first stored one stays, any other there is dropped.
     machines.clear();
+    std::set<std::string> occupied;
     for (const Json& item : JsonRead::array(r, "machines")) {
         if (!item.is_object()) continue;
         MachinePtr machine = VMMachine::from_dict(item);
         if (!machine) continue;
         LocationPtr point = location(machine->location_id);
-        if (!point) continue;
+        if (!point || !occupied.insert(machine->location_id).second) continue;
         point->unlocked = true;
         sanitize_machine(*machine);
         machines.push_back(std::move(machine));

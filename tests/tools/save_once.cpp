@@ -1,8 +1,10 @@
 // Test helper: writes save.json and meta.json once and reports each, for the write-fault tests.
-//   bodro_save_once DATA_DIR DAY small|large
+//   bodro_save_once DATA_DIR DAY small|large|load
 // DAY goes into the save and names the hints in meta.json, so two runs write different bytes.
-// "large" makes both files bigger than a stdio or Qt write buffer (every point owned, thousands
-// of hints). Prints "save: ok" or "save: failed", the same for meta, and exits 1 if either failed.
+// "large" makes both files bigger than Qt's write buffer (every point owned, thousands of hints);
+// "load" first loads the save in DATA_DIR, as the game does, and prints what the menu would say
+// about a save it set aside ("notice: ..."). Prints "save: ok" or "save: failed", the same for
+// meta, and exits 1 if either failed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +31,13 @@ int main(int argc, char** argv) {
 
     Services services;
     GameState& game = services.game;
-    game.new_game();
+    if (std::strcmp(argv[3], "load") == 0) {
+        services.save.probe_save();
+        game.ensure_loaded();
+        std::printf("notice: %s\n", services.save.take_set_aside_notice().toUtf8().constData());
+    } else {
+        game.new_game();
+    }
     game.day = day;
     if (large) {
         for (const LocationPtr& point : game.locations) {

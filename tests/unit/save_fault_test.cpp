@@ -146,6 +146,34 @@ TEST_F(WriteFaults, EveryFailedWriteKeepsThePreviousFileAndSaysWhy) {
     std::printf("[ faults   ] %d failing writes tried\n", tried);
 }
 
+// A save that cannot be read nor moved aside (the move fails with EIO) stays where it is: this run
+// plays in memory and every save says it failed, so the file is still there for the player.
+TEST_F(WriteFaults, UnreadableSaveThatCannotBeMovedIsNeverOverwritten) {
+    const QByteArray unreadable = "{\"version\": 3, \"day\": 300, \"money\": 12";
+    QFile file(dir_.filePath("save.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(unreadable);
+    file.close();
+
+    const Fault stuck{"rename", 0, EIO};
+    const ChildRun r = run(BODRO_SAVE_ONCE, {dir_.path(), "2", "load"}, "save.json.broken", &stuck);
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("[fault] rename"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("notice: Сохранение не удалось прочитать и отложить: " + dir_.filePath("save.json").toStdString()),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("save: failed"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Не удалось открыть файл сохранения: "), std::string::npos) << r.err;
+    EXPECT_TRUE(bytes("save.json") == unreadable);
+    EXPECT_EQ(strays(), QStringList());
+
+    // Once the move works, the file is set aside under its own name and the new game is saved.
+    const ChildRun later = run(BODRO_SAVE_ONCE, {dir_.path(), "2", "load"});
+    EXPECT_EQ(later.code, 0) << later.err;
+    EXPECT_NE(later.out.find("notice: Сохранение не удалось прочитать. Файл отложен: "), std::string::npos);
+    EXPECT_TRUE(bytes("save.json.broken") == unreadable);
+}
+
 #ifdef BODRO_SIM
 // The simulator stops at a save it cannot make, says why and exits 1; a table it cannot write
 // leaves the older table as it was.

@@ -344,6 +344,29 @@ INSTANTIATE_TEST_SUITE_P(
                 false, After::Gone}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A hand-made save with thousands of machines at one point: a point holds one machine, so the
+// first stored there stays and the rest are dropped; a day then plays as for a small chain.
+TEST_F(SaveFile, OneMachinePerPointTheFirstStays) {
+    Json record = base_record();
+    Json machines = Json::array();
+    for (int i = 0; i < 5000; ++i) {
+        VMMachine m("m" + std::to_string(i + 1), Catalog::machine_by_id(i == 0 ? "premium" : "basic"), "p3");
+        machines.push_back(m.to_dict());
+    }
+    machines.push_back(VMMachine("m9001", Catalog::machine_by_id("basic"), "p0").to_dict());
+    machines.push_back(VMMachine("m9002", Catalog::machine_by_id("basic"), "p3").to_dict());
+    record["machines"] = machines;
+    game().deserialize(record);
+
+    ASSERT_EQ(game().machines.size(), 2u);
+    EXPECT_EQ(game().machines[0]->id, "m1");
+    EXPECT_EQ(game().machines[0]->data->id, "premium");
+    EXPECT_EQ(game().machines[1]->location_id, "p0");
+    EXPECT_EQ(game().machines_in("p3").size(), 1u);
+    play_a_day();
+    EXPECT_EQ(read_save()["machines"].size(), 2u);
+}
+
 TEST_F(SaveFile, UnlockedLocationsOpenExactlyTheKnownPoints) {
     Json record = base_record();
     record["machines"] = Json::array();
