@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPainter>
@@ -99,6 +100,12 @@ void flush() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A screen open for a while: its entrance fade is over, so repaints draw it directly.
+void settle(QWidget* screen) {
+    const QDeadlineTimer deadline(2000);
+    while (screen->graphicsEffect() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // Paints the whole screen into a 720×1280 image. A new screen fades in from opacity 0, and a frame
 // at exactly 0 draws nothing; the first frame that counts is one frame (16 ms of 180) into the fade,
 // which draws every widget into the effect's offscreen picture.
@@ -151,6 +158,7 @@ void BM_MarketRefreshOnMachinesChanged(benchmark::State& state) {
     screen->resize(w.host.size());
     screen->show();
     flush();
+    settle(screen.get());
     QImage frame(w.host.size(), QImage::Format_ARGB32_Premultiplied);
     paint(screen.get(), frame);
     for (auto _ : state) {
@@ -168,6 +176,7 @@ void BM_MarketRefreshAfterPurchaseAndSale(benchmark::State& state) {
     screen->resize(w.host.size());
     screen->show();
     flush();
+    settle(screen.get());
     QImage frame(w.host.size(), QImage::Format_ARGB32_Premultiplied);
     const std::string id = w.services->game.locations.back()->data->id;
     for (auto _ : state) {
@@ -188,6 +197,7 @@ void BM_MarketFullRebuild(benchmark::State& state) {
     screen->resize(w.host.size());
     screen->show();
     flush();
+    settle(screen.get());
     QImage frame(w.host.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         screen->rebuild();

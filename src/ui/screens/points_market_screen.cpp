@@ -71,6 +71,12 @@ PointsMarketScreen::PointsMarketScreen(AppContext& ctx, QWidget* parent)
 }
 
 void PointsMarketScreen::rebuild() {
+    // The districts and points are fixed for the run: once the rows stand, a rebuild brings them
+    // up to date where they are instead of deleting and laying out a hundred panels again.
+    if (!slots_.empty()) {
+        refresh();
+        return;
+    }
     ++rebuilds_;
     // The rows are built into a fresh block that is not shown yet and then put in place of the old
     // one, so the hundred rows are shown and laid out in one pass rather than one by one.

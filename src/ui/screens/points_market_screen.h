@@ -26,7 +26,8 @@ public:
 
     PointsMarketScreen(AppContext& ctx, QWidget* parent = nullptr);
 
-    // Removes every heading and row and builds them again from the game.
+    // Builds the headings and rows from the game; once they stand, brings them all up to date in
+    // place (the districts and points never change during a run).
     void rebuild();
     // Brings every row up to date with the game: a buy button for a point without a machine
     // (enabled while affordable), the estimated profit for one with a machine.
