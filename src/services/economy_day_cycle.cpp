@@ -93,7 +93,8 @@ void EconomyManager::end_day() {
     // 14-16.
     _check_achievements();
     begin_day();
-    if (save_) save_->save_game();
+    // The record is made here; the disk write must not hold up the frame.
+    if (save_) save_->save_game_later();
     // 17.
     emit game_.day_changed(game_.day);
     emit game_.level_changed(game_.level());

@@ -34,13 +34,19 @@ bool name_taken(const QString& path) {
 }  // namespace
 
 SaveManager::SaveManager(GameState& game, EconomyManager& economy, QObject* parent)
-    : QObject(parent), game_(game), economy_(economy) {}
+    : QObject(parent), game_(game), economy_(economy) {
+    writer_.setMaxThreadCount(1);
+}
+
+SaveManager::~SaveManager() { writer_.waitForDone(); }
 
 QString SaveManager::save_path() const { return data_path("save.json"); }
 
-bool SaveManager::has_save() const { return QFile::exists(save_path()); }
+// A write in flight makes the file (or reports why it could not).
+bool SaveManager::has_save() const { return writes_in_flight_ > 0 || QFile::exists(save_path()); }
 
 void SaveManager::delete_save() {
+    finish_writes();
     // The file in the way is the unreadable one we could not move: it is the player's to rescue.
     if (writes_blocked_) return;
     if (has_save()) QFile::remove(save_path());
@@ -48,28 +54,78 @@ void SaveManager::delete_save() {
 
 QString SaveManager::take_set_aside_notice() { return std::exchange(set_aside_notice_, QString()); }
 
-void SaveManager::save_game() {
-    if (!enabled_ || !game_.has_game()) return;
+std::string SaveManager::make_record() {
+    if (!enabled_ || !game_.has_game()) return {};
     if (writes_blocked_) {
         report_error(BLOCKED_REASON);
         emit save_failed(BLOCKED_REASON);
-        return;
+        return {};
     }
-
     game_.last_ts = unix_now();
     // Texts loaded from an outside file may hold invalid UTF-8; replace it rather than throw.
-    const std::string text = game_.serialize().dump(1, '\t', false, Json::error_handler_t::replace);
+    return game_.serialize().dump(1, '\t', false, Json::error_handler_t::replace);
+}
 
+namespace {
+
+QString write_save(const QString& path, const std::string& text) {
     // A failure to create the directory shows in the write, with the system's reason.
     ensure_data_dir();
-    const QString error =
-        write_file_atomically(save_path(), QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+    return write_file_atomically(path, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace
+
+void SaveManager::report_write(const QString& error) {
     if (!error.isEmpty()) {
         report_error(error);
         emit save_failed(error);
         return;
     }
     emit saved_successfully();
+}
+
+void SaveManager::save_game() {
+    finish_writes();
+    const std::string text = make_record();
+    if (text.empty()) return;
+    report_write(write_save(save_path(), text));
+}
+
+void SaveManager::save_game_later() {
+    std::string text = make_record();
+    if (text.empty()) return;
+    ++writes_in_flight_;
+    writer_.start([this, path = save_path(), text = std::move(text)] {
+        const QString error = write_save(path, text);
+        {
+            std::lock_guard lock(written_mutex_);
+            written_.push_back(error);
+        }
+        // The destructor waits for this job, so the object is alive; a notification that
+        // finish_writes has sent already finds nothing left to send.
+        QMetaObject::invokeMethod(this, &SaveManager::deliver_writes, Qt::QueuedConnection);
+    });
+}
+
+void SaveManager::deliver_writes() {
+    for (;;) {
+        QString error;
+        {
+            std::lock_guard lock(written_mutex_);
+            if (written_.empty()) return;
+            error = written_.front();
+            written_.pop_front();
+        }
+        --writes_in_flight_;
+        report_write(error);
+    }
+}
+
+void SaveManager::finish_writes() {
+    if (writes_in_flight_ == 0) return;
+    writer_.waitForDone();
+    deliver_writes();
 }
 
 // A save we cannot read is kept under a name of its own before any later save can replace it, so
@@ -94,6 +150,7 @@ void SaveManager::set_aside() {
 }
 
 std::optional<Json> SaveManager::read_record() {
+    finish_writes();
     // An unreadable file that is already known to be in the way is not moved again.
     if (writes_blocked_) return std::nullopt;
     const FileRead file = read_regular_file(save_path(), MAX_DATA_FILE_BYTES);

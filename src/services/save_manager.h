@@ -1,8 +1,11 @@
 #pragma once
+#include <deque>
+#include <mutex>
 #include <optional>
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include "core/json_read.h"
 
@@ -18,9 +21,20 @@ class SaveManager : public QObject {
 public:
     SaveManager(GameState& game, EconomyManager& economy, QObject* parent = nullptr);
 
+    SaveManager(const SaveManager&) = delete;
+    SaveManager& operator=(const SaveManager&) = delete;
+    // Waits for a write still in flight.
+    ~SaveManager() override;
+
     // Does nothing while no game is in memory, so the start-up state never replaces a save.
     // Otherwise sends saved_successfully or save_failed.
     void save_game();
+    // The same save for a frame that cannot wait for the disk (the day end): the record is made
+    // now, the checked write runs on a worker thread, and saved_successfully or save_failed
+    // follows on this object's thread once it is done. Every other use of the file waits for it.
+    void save_game_later();
+    // Waits for the writes in flight and sends their notifications now, in order.
+    void finish_writes();
     // While disabled, save_game writes nothing: the screenshot run plays a prepared game that must
     // never replace the player's own save.
     void set_enabled(bool enabled) { enabled_ = enabled; }
@@ -48,12 +62,21 @@ private:
     // The save's record, or nothing when there is no save or it is unreadable (then set aside).
     std::optional<Json> read_record();
     void set_aside();
+    // The record to write, or an empty text when nothing is to be written (then already reported).
+    std::string make_record();
+    void report_write(const QString& error);
+    void deliver_writes();
 
     GameState& game_;
     EconomyManager& economy_;
     bool enabled_ = true;
     bool writes_blocked_ = false;
     QString set_aside_notice_;
+
+    QThreadPool writer_;  // one thread: writes land in the order they were asked for
+    std::mutex written_mutex_;
+    std::deque<QString> written_;  // each finished write's error, empty for success
+    int writes_in_flight_ = 0;     // on this object's thread: asked for and not yet reported
 };
 
 }  // namespace bodro

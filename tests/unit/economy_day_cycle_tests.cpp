@@ -183,7 +183,9 @@ TEST_F(DayCycleTest, TheDayEndSavesTheNewDayThenAnnouncesIt) {
     QObject::connect(&game(), &GameState::research_changed, &game(), [&] { order.push_back("research"); });
     seed_for_no_event();
     econ().end_day();
-    EXPECT_EQ(order, (std::vector<std::string>{"saved", "day 2", "level 1", "research"}));
+    // The record is made before the new day is announced; its write lands after, off the frame.
+    saver().finish_writes();
+    EXPECT_EQ(order, (std::vector<std::string>{"day 2", "level 1", "research", "saved"}));
     EXPECT_EQ(saved_day, 2);
     EXPECT_EQ(game().slot, 0);
     EXPECT_FALSE(game().festival_active);

@@ -53,7 +53,8 @@ TEST(EconomyRun, SixtyScriptedDaysStayCoherent) {
         EXPECT_NEAR(entry.revenue, game.total_revenue - revenue_mark, 0.01);
         revenue_mark = game.total_revenue;
 
-        // Saved once per day end, after the new day started.
+        // Saved once per day end, after the new day started (the write may still be in flight).
+        s.save.finish_writes();
         EXPECT_EQ(saves, day_ends);
         EXPECT_TRUE(QFile::exists(s.save.save_path()));
 

@@ -207,6 +207,37 @@ TEST_F(SaveFile, FailedOpenReportsTheErrorAndSendsNothing) {
     EXPECT_TRUE(game().has_game());
 }
 
+// The day end's save: the record is made at once, the write lands off the caller's thread, and its
+// notification, success or failure, comes afterwards, in order; nothing that uses the file later
+// (a new game's delete, a load) can be overtaken by it.
+TEST_F(SaveFile, SaveLaterWritesTheRecordOfItsMomentAndReportsAfterwards) {
+    game().new_game();
+    game().day = 7;
+    const auto saved = count(&SaveManager::saved_successfully);
+    saver().save_game_later();
+    game().day = 8;  // changed after the record was made
+    EXPECT_TRUE(saver().has_save());
+    saver().finish_writes();
+    EXPECT_EQ(*saved, 1);
+    EXPECT_NE(read_file(path()).indexOf("\"day\": 7"), -1);
+
+    saver().save_game_later();
+    saver().delete_save();  // a new game: the write in flight must not bring the old one back
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_EQ(*saved, 2);
+
+    write_file(path("blocker"), "a file where the data directory should be");
+    set_data_dir(path("blocker") + "/inside");
+    QString reason;
+    QObject::connect(&saver(), &SaveManager::save_failed, &saver(), [&](const QString& r) { reason = r; });
+    testing::internal::CaptureStderr();
+    saver().save_game_later();
+    saver().finish_writes();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(*saved, 2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading
 
