@@ -126,6 +126,8 @@ int run(const Options& options) {
         if (options.strategy == Strategy::GREEDY) greedy.act();
         services.economy.advance_slot();
         if (game.day != day) {
+            // No frame to keep here: each day's save is checked before the next day is played.
+            services.save.finish_writes();
             rows.push_back(row_of(game));
             print_row(rows.back());
         }
