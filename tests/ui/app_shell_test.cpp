@@ -1,4 +1,6 @@
 // The window, the router and the frame loop.
+#include <vector>
+
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -165,16 +167,24 @@ TEST(FrameLoopTest, ReportsAFrameRateAndStops) {
     EXPECT_EQ(frames, stopped_at);
 }
 
-TEST(QtAudioVoiceTest, WithoutASoundServerItSettlesSilentAndDropsCues) {
-    // A server nobody runs: the voice gives up quietly instead of hanging or failing the game.
+TEST(QtAudioVoiceTest, WithoutTheModuleOrASoundServerItSettlesSilentAndDropsCues) {
+    // Neither a missing audio module nor a server nobody runs may hang or fail the game.
     qputenv("PULSE_SERVER", "unix:/nonexistent/bodro-no-sound-server");
-    QtAudioVoice voice;
-    const QByteArray click = SoundManager::synthesise(880.0, 0.05, 0.5);
-    voice.play(click);  // handed over while the output is still opening
-    EXPECT_TRUE(QTest::qWaitFor([&] { return voice.settled(); }, 5000));
-    EXPECT_FALSE(voice.available());
-    voice.play(click);
-    voice.play({});
+    std::vector<const char*> modules = {"/nonexistent/bodropolis-audio.so"};
+#ifdef BODRO_TEST_AUDIO_MODULE
+    modules.push_back(BODRO_TEST_AUDIO_MODULE);
+#endif
+    for (const char* module : modules) {
+        SCOPED_TRACE(module);
+        qputenv("BODRO_AUDIO_MODULE", module);
+        QtAudioVoice voice;
+        const QByteArray click = SoundManager::synthesise(880.0, 0.05, 0.5);
+        voice.play(click);  // before the output was due: opens it now
+        EXPECT_TRUE(QTest::qWaitFor([&] { return voice.settled(); }, 5000));
+        EXPECT_FALSE(voice.available());
+        voice.play(click);
+        voice.play({});
+    }
 }
 
 }  // namespace
