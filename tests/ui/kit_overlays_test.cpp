@@ -133,7 +133,7 @@ TEST_F(KitOverlays, ToastSitsAtTheBottomLetsTapsThroughAndFollowsItsParent) {
     EXPECT_GE(tall_label->height(), tall_label->heightForWidth(tall_label->width()));
 }
 
-TEST_F(KitOverlays, ToastsRunTheirOwnTimelinesAndGoWithTheirParent) {
+TEST_F(KitOverlays, NewestToastReplacesTheShownOneAndRunsItsOwnTimeline) {
     // Removal times are taken when they happen, so a loaded machine can only make them later,
     // never make the test race the clock.
     QElapsedTimer clock;
@@ -144,12 +144,15 @@ TEST_F(KitOverlays, ToastsRunTheirOwnTimelinesAndGoWithTheirParent) {
     QObject::connect(first, &QObject::destroyed, [&] { first_gone_ms = clock.elapsed(); });
     QTest::qWait(1000);
     const qint64 second_start_ms = clock.elapsed();
+    const QRect place = first->geometry();
     UiTheme::toast(root.get(), "второй");
-    QPointer<QWidget> second = overlays("KitToast").value(1);
-    ASSERT_TRUE(first && second);
+    // Quick messages do not pile up: the newest replaces the one shown, in its place.
+    EXPECT_TRUE(first.isNull());
+    ASSERT_EQ(overlays("KitToast").size(), 1);
+    QPointer<QWidget> second = overlays("KitToast").value(0);
+    ASSERT_TRUE(second);
     QObject::connect(second, &QObject::destroyed, [&] { second_gone_ms = clock.elapsed(); });
-    EXPECT_EQ(first->geometry(), second->geometry()) << "toasts lie on top of each other";
-    EXPECT_GT(root->children().indexOf(second), root->children().indexOf(first)) << "the later on top";
+    EXPECT_EQ(second->geometry(), place);
 
     // A toast whose parent goes first must not fire into a deleted widget later.
     auto gone = std::make_unique<QWidget>();
@@ -158,9 +161,8 @@ TEST_F(KitOverlays, ToastsRunTheirOwnTimelinesAndGoWithTheirParent) {
     gone.reset();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 8000));
-    EXPECT_GE(first_gone_ms, 3400 - 20) << "shown 3.0 s, then a 0.4 s fade";
-    EXPECT_LT(first_gone_ms, second_gone_ms) << "each toast on its own timeline";
-    EXPECT_GE(second_gone_ms - second_start_ms, 3400 - 20);
+    EXPECT_LE(first_gone_ms, second_start_ms) << "gone when the next came, not at the end of its time";
+    EXPECT_GE(second_gone_ms - second_start_ms, 3400 - 20) << "shown 3.0 s, then a 0.4 s fade";
 }
 
 TEST_F(KitOverlays, ConfirmationSwallowsTapsAndCancelReportsNothing) {
@@ -306,7 +308,9 @@ TEST_F(KitOverlays, ScreenToastFamilyTakesItsLookFromTheTable) {
         EXPECT_EQ(label->font().pixelSize(), c.font_size);
         EXPECT_EQ(label->palette().color(QPalette::WindowText), *c.colour);
         EXPECT_EQ(label->geometry().top(), c.top);
-        EXPECT_EQ(label->width(), 720);
+        // As wide as its text on its own backing, centred.
+        EXPECT_LE(label->width(), 720 - 32);
+        EXPECT_NEAR(label->geometry().center().x(), 360, 1);
         EXPECT_TRUE(label->testAttribute(Qt::WA_TransparentForMouseEvents));
         delete label;
     }

@@ -205,6 +205,16 @@ TEST_F(Card, CloseButtonAndDimAreaCloseButPanelDoesNot) {
     emit game().machines_changed();
 }
 
+TEST_F(Card, MessageLeavesTheTitleUncovered) {
+    MachineCard* card = open_card();
+    click(card->advert_button());
+    answer_ads();
+    auto* toast = card->findChild<QLabel*>(QStringLiteral("ScreenToast"));
+    ASSERT_NE(toast, nullptr);
+    const QRect title(card->title_label()->mapTo(card, QPoint(0, 0)), card->title_label()->size());
+    EXPECT_FALSE(toast->geometry().intersects(title));
+}
+
 TEST_F(Card, AdvertDoublesTodayOrSaysUnavailable) {
     MachineCard* card = open_card();
     click(card->advert_button());

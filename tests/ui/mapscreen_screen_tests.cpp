@@ -75,8 +75,7 @@ TEST_F(MapScreen, CollectMovesIncomeIntoMoneyWithOneToast) {
 
     game().accumulated_income = 234.6;
     click(map->collect_button());
-    EXPECT_EQ(toasts(map).last(), "Собрано 235 ₽");
-    EXPECT_EQ(toasts(map).size(), 2);
+    EXPECT_EQ(toasts(map), QStringList{"Собрано 235 ₽"}) << "the newest replaces the one shown";
     EXPECT_DOUBLE_EQ(game().money, before + 234.6);
     EXPECT_EQ(game().accumulated_income, 0.0);
     EXPECT_EQ(map->money_label()->text(), QString::asprintf("%.0f ₽", game().money));
@@ -297,6 +296,23 @@ TEST_F(MapScreen, EveryAnnouncementOfAVisitGetsAStripThatFitsIt) {
             EXPECT_LE(strip.bottom() - text.bottom(), UiTheme::px(30));
         }
     }
+}
+
+// The map's messages would otherwise land on the strip's orange button, in its own colour.
+TEST_F(MapScreen, MessagesMoveClearOfTheEventStripAndTheHud) {
+    game().hints_seen.insert("map");
+    CityMapScreen* map = open_map();
+    emit game().event_fired(first_event_with_tone("bad"));
+    flush();
+    EventBanner* banner = map->event_banner();
+    ASSERT_NE(banner->cancel_button(), nullptr);
+    click(map->speed_button());
+    auto* toast = map->findChild<QLabel*>(QStringLiteral("ScreenToast"));
+    ASSERT_NE(toast, nullptr);
+    for (QWidget* w : {static_cast<QWidget*>(banner->panel()), static_cast<QWidget*>(banner->cancel_button()),
+                       map->findChild<QWidget*>(QStringLiteral("MapHud"))})
+        EXPECT_FALSE(toast->geometry().intersects(w->geometry())) << w->objectName().toStdString();
+    EXPECT_TRUE(map->rect().contains(toast->geometry()));
 }
 
 // --- the side menu ---

@@ -201,7 +201,15 @@ TEST_F(ResearchScreenTest, TapsByNodeState) {
             EXPECT_EQ(toasts(s), QStringList{QString::fromUtf8(c.toast)});
             auto* toast = s->findChild<QLabel*>("ScreenToast");
             EXPECT_EQ(text_colour(toast), UiTheme::COL_GOLD);
-            EXPECT_EQ(toast->y(), 140);
+            // At 140 unless that would put it on the orange boost button: then just below it.
+            KitButton* boost = s->boost_button();
+            if (boost && boost->isVisible()) {
+                const QRect button(boost->mapTo(s, QPoint(0, 0)), boost->size());
+                EXPECT_FALSE(toast->geometry().intersects(button));
+                EXPECT_GT(toast->y(), button.bottom());
+            } else {
+                EXPECT_EQ(toast->y(), 140);
+            }
         } else {
             EXPECT_TRUE(toasts(s).isEmpty());
         }

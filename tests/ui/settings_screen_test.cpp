@@ -212,6 +212,9 @@ TEST_F(SettingsTest, SaveWritesTheGameAndSaysSoOnlyWhenItDid) {
     QStringList texts;
     for (QLabel* label : toasts[0]->findChildren<QLabel*>()) texts << label->text();
     EXPECT_EQ(texts, QStringList{"Сохранено"});
+    // Above the banner strip, not over it.
+    if (QWidget* strip = screen()->findChild<QWidget*>("BannerPlace"); strip && strip->isVisible())
+        EXPECT_FALSE(toasts[0]->geometry().intersects(QRect(strip->mapTo(screen(), QPoint(0, 0)), strip->size())));
     EXPECT_EQ(toasts[0]->findChild<QWidget*>("ToastBar")->palette().color(QPalette::Window), UiTheme::COL_GOOD);
 
     // A data directory that cannot exist: the save fails and is not reported as done.
@@ -220,12 +223,13 @@ TEST_F(SettingsTest, SaveWritesTheGameAndSaysSoOnlyWhenItDid) {
     blocker.close();
     set_data_dir(dir_.filePath("blocker/inside"));
     press("💾 Сохранить игру");
+    // The newest message replaces the one shown.
     toasts = screen()->findChildren<QWidget*>("KitToast");
-    ASSERT_EQ(toasts.size(), 2);
+    ASSERT_EQ(toasts.size(), 1);
     texts.clear();
-    for (QLabel* label : toasts[1]->findChildren<QLabel*>()) texts << label->text();
+    for (QLabel* label : toasts[0]->findChildren<QLabel*>()) texts << label->text();
     EXPECT_EQ(texts, QStringList{"Не удалось сохранить игру"});
-    EXPECT_EQ(toasts[1]->findChild<QWidget*>("ToastBar")->palette().color(QPalette::Window), UiTheme::COL_BAD);
+    EXPECT_EQ(toasts[0]->findChild<QWidget*>("ToastBar")->palette().color(QPalette::Window), UiTheme::COL_BAD);
 }
 
 TEST_F(SettingsTest, ResetLeavesNoSaveAndStartsAfreshAtTheDifficulty) {

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include <QMargins>
+#include <QRect>
+#include <QString>
 
 #include "ui/kit/kit_widgets.h"
 
@@ -28,5 +30,12 @@ void follow_widget(QWidget* w, QWidget* watched, std::function<void()> place);
 // Keeps w fully visible for hold_s, fades it out over fade_s (linear), then deletes it.
 // Both waits belong to w, so they are dropped when w goes first (with its parent).
 void fade_and_remove(QWidget* w, double hold_s, double fade_s);
+
+// `wanted` (in parent's coordinates) moved down (direction > 0) or up past every widget marked
+// with keep_clear_of_toasts() that it would cover, as far as the parent allows.
+QRect clear_of_marked(const QWidget* parent, QRect wanted, int direction);
+
+// Removes the toasts of that object name shown on parent: the newest replaces them.
+void replace_toasts(QWidget* parent, const QString& name);
 
 }  // namespace bodro::kit

@@ -28,6 +28,21 @@ QColor toast_colour(const QString& kind) {
     return UiTheme::COL_INFO;
 }
 
+// The toast's colour bar paints itself: a widget that fills its background from the palette
+// stays solid while its toast fades, then vanishes at once.
+class ToastBar : public QWidget {
+public:
+    explicit ToastBar(const QColor& colour) {
+        setObjectName(QStringLiteral("ToastBar"));
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, colour);
+        setPalette(pal);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), palette().color(QPalette::Window)); }
+};
+
 void close_overlay(QWidget* w) {
     w->hide();
     w->deleteLater();
@@ -71,6 +86,7 @@ protected:
 
 void UiTheme::toast(QWidget* parent, const QString& text, const QString& kind) {
     if (!parent) return;
+    kit::replace_toasts(parent, QStringLiteral("KitToast"));
     KitPanel* panel = mk_panel(COL_PANEL, 12);
     panel->setObjectName(QStringLiteral("KitToast"));
     panel->setParent(parent);
@@ -78,12 +94,7 @@ void UiTheme::toast(QWidget* parent, const QString& text, const QString& kind) {
 
     auto* row = new QHBoxLayout;
     row->setSpacing(px(10));
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("ToastBar"));
-    bar->setAutoFillBackground(true);
-    QPalette pal = bar->palette();
-    pal.setColor(QPalette::Window, toast_colour(kind));
-    bar->setPalette(pal);
+    auto* bar = new ToastBar(toast_colour(kind));
     bar->setFixedWidth(px(4));
     bar->setMinimumHeight(px(40));
     bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -94,14 +105,15 @@ void UiTheme::toast(QWidget* parent, const QString& text, const QString& kind) {
     row->addWidget(label, 1);
     panel->body()->addLayout(row);
 
-    // Across the bottom, 16 in from the sides, from 90 to 24 above the bottom edge; a longer text
-    // makes it grow upwards rather than be cut off.
+    // Across the bottom, 16 in from the sides, from 90 to 24 above the bottom edge, or above what
+    // it must keep clear of there (a banner strip); a longer text makes it grow upwards rather
+    // than be cut off.
     QPointer<QWidget> p(parent);
     kit::follow_parent(panel, [panel, p] {
         if (!p) return;
         const int w = std::max(1, p->width() - 2 * px(16));
         const int h = std::max(px(66), kit::height_for(panel, w));
-        panel->setGeometry(px(16), p->height() - px(24) - h, w, h);
+        panel->setGeometry(kit::clear_of_marked(p, QRect(px(16), p->height() - px(24) - h, w, h), -1));
     });
     panel->show();
     panel->raise();

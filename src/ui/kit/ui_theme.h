@@ -114,5 +114,7 @@ struct ScreenToastStyle {
     static const ScreenToastStyle MAP, MACHINE_CARD, RESEARCH, SERVICES, SETTINGS;
 };
 void screen_toast(QWidget* root, const ScreenToastStyle& style, const QString& text);
+// Toasts move clear of w (a control, a title, a strip) rather than lie over it.
+void keep_clear_of_toasts(QWidget* w);
 
 }  // namespace bodro

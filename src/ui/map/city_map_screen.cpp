@@ -127,6 +127,7 @@ KitPanel* CityMapScreen::build_hud() {
     }
     hud->body()->addLayout(row);
     hud_ = hud;
+    keep_clear_of_toasts(hud);
     hud_row_ = row;
     hud_controls_ = controls;
     return hud;

@@ -20,6 +20,7 @@ EventBanner::EventBanner(Services& services, QWidget* screen)
     panel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     panel_->body()->setSpacing(UiTheme::px(4));
     panel_->hide();
+    keep_clear_of_toasts(panel_);
 
     // One label for every event: the strip is measured with it in place, whatever came before.
     label_ = UiTheme::mk_label({}, 15, UiTheme::ink_on(UiTheme::COL_BAD));
@@ -37,6 +38,7 @@ EventBanner::EventBanner(Services& services, QWidget* screen)
     cancel_ = UiTheme::mk_button(QStringLiteral("📺 Отменить (реклама)"), 40);
     cancel_->setObjectName(QStringLiteral("EventCancelButton"));
     cancel_->setParent(screen_);
+    keep_clear_of_toasts(cancel_);
     cancel_->hide();
     connect(cancel_, &QAbstractButton::clicked, this, &EventBanner::cancel_with_advert);
 

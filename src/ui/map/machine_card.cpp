@@ -126,6 +126,7 @@ void MachineCard::refresh() {
     title_ = UiTheme::mk_label(QString::fromStdString(m.name) + QStringLiteral(" — ") + point_title, 24,
                                UiTheme::COL_ACCENT);
     title_->setWordWrap(true);
+    keep_clear_of_toasts(title_);
     body_->addWidget(title_);
 
     condition_ = UiTheme::mk_label({}, 18);

@@ -58,6 +58,7 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
         text->setAlignment(Qt::AlignCenter);
         strip->body()->addWidget(text);
         banner_ = strip;
+        keep_clear_of_toasts(strip);
         root->addWidget(strip);
     }
 

@@ -50,6 +50,7 @@ ResearchScreen::ResearchScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     controls->addWidget(guide);
     if (!services.ads.capture_mode()) {
         boost_ = UiTheme::mk_button(QStringLiteral("📺 Ускорить исследование на 4 часа"));
+        keep_clear_of_toasts(boost_);  // its orange would swallow a gold message
         boost_->setObjectName(QStringLiteral("BoostButton"));
         connect(boost_, &QAbstractButton::clicked, this, [this] { on_boost(); });
         controls->addWidget(boost_);

@@ -69,6 +69,7 @@ SettingsScreen::SettingsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
         text->setAlignment(Qt::AlignCenter);
         strip->body()->addWidget(text);
         banner_ = strip;
+        keep_clear_of_toasts(strip);
         frame.column->addWidget(strip);
     }
 
