@@ -50,7 +50,7 @@ void EconomyManager::begin_day() {
     // Estimates asked for during the day end (the rivals' shares announce a change of machines)
     // were worked out from the day that ended; from here on the new day's weather, event and
     // prices are in force.
-    profit_cache_.clear();
+    drop_estimates();
 }
 
 void EconomyManager::end_day() {

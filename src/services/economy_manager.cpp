@@ -7,10 +7,12 @@ namespace bodro {
 
 EconomyManager::EconomyManager(GameState& game, QObject* parent) : QObject(parent), game_(game) {
     // Any change of machines, staff or shares can move an estimate; recompute lazily.
-    connect(&game_, &GameState::machines_changed, this, [this] {
-        profit_cache_.clear();
-        estimate_factors_.reset();
-    });
+    connect(&game_, &GameState::machines_changed, this, [this] { drop_estimates(); });
+}
+
+void EconomyManager::drop_estimates() {
+    profit_cache_.clear();
+    estimate_factors_.reset();
 }
 
 void EconomyManager::attach(SaveManager* save, SoundManager* sound) {

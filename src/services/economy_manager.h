@@ -153,6 +153,7 @@ private:
     std::unordered_map<std::string, double> profit_cache_;
     // The shared factors behind the cached estimates, dropped with them.
     std::optional<SlotFactors> estimate_factors_;
+    void drop_estimates();
 };
 
 }  // namespace bodro
