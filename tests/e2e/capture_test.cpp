@@ -23,7 +23,7 @@ protected:
     Result run() {
         Result r;
         services_ = std::make_unique<Services>();
-        window_ = std::make_unique<AppWindow>(*services_);
+        window_ = std::make_unique<AppWindow>(*services_, register_all_screens);
         window_->resize(AppWindow::CANVAS_WIDTH, AppWindow::CANVAS_HEIGHT);
         window_->show();
         CaptureRun capture(*window_);

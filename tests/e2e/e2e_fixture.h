@@ -23,6 +23,7 @@
 #include "ui/app/screen.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
+#include "ui/screen_registry.h"
 
 namespace bodro::e2e {
 
@@ -79,7 +80,7 @@ protected:
         services_->ads.set_scheduler([this](int, QObject*, std::function<void()> action) {
             pending_ads_.push_back(std::move(action));
         });
-        window_ = std::make_unique<AppWindow>(*services_);
+        window_ = std::make_unique<AppWindow>(*services_, register_all_screens);
         window_->resize(AppWindow::CANVAS_WIDTH, AppWindow::CANVAS_HEIGHT);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));

@@ -16,6 +16,7 @@
 #include "ui/app/router.h"
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
+#include "ui/screen_registry.h"
 
 namespace bodro::testing {
 
@@ -103,7 +104,7 @@ protected:
     }
 
     AppWindow& open_window(const QString& first = "main_menu", QSize size = {720, 1280}) {
-        window_ = std::make_unique<AppWindow>(services());
+        window_ = std::make_unique<AppWindow>(services(), register_all_screens);
         window_->resize(size);
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));

@@ -60,6 +60,9 @@ struct View {
     double ui_scale;
 };
 
+// Failure messages name the view, not its bytes.
+void PrintTo(const View& view, std::ostream* os) { *os << view.name; }
+
 class PicturesTest : public AppFixture, public ::testing::WithParamInterface<View> {
 protected:
     // Opens the menu as a returning player sees it once the splash is over, with the banner place.

@@ -1,6 +1,7 @@
 // The points overlay (what it draws, where, in which colours) and the city picture's drawing.
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <QImage>
 #include <QPainter>
@@ -47,10 +48,11 @@ protected:
         overlay_->set_camera(QPointF(cx, w.y()), zoom, QSizeF(W, H));
     }
 
-    const OverlayMarker* marker_of(const std::vector<OverlayMarker>& list, const std::string& id) {
+    // A copy: markers() returns a fresh list each time, so a pointer into it would outlive it.
+    std::optional<OverlayMarker> marker_of(const std::vector<OverlayMarker>& list, const std::string& id) {
         for (const OverlayMarker& m : list)
-            if (m.location_id == id) return &m;
-        return nullptr;
+            if (m.location_id == id) return m;
+        return std::nullopt;
     }
 
     LocationPtr p0() { return game().location("p0"); }
@@ -103,7 +105,7 @@ TEST_F(OverlayTest, PointsMoreThanFiftyPixelsOutsideAreSkipped) {
     };
     for (const Case c : {Case{-50.0, true}, Case{-50.5, false}, Case{W + 50.0, true}, Case{W + 50.5, false}}) {
         put_at_screen_x(p0(), c.x);
-        EXPECT_EQ(marker_of(overlay_->markers(), "p0") != nullptr, c.drawn) << c.x;
+        EXPECT_EQ(marker_of(overlay_->markers(), "p0").has_value(), c.drawn) << c.x;
     }
 }
 
@@ -120,8 +122,8 @@ TEST_F(OverlayTest, KindFollowsConditionThenStock) {
         m->condition = c.condition;
         m->stock.fill(c.stock);
         put_at_screen_x(p0(), W / 2);
-        const OverlayMarker* mk = marker_of(overlay_->markers(), "p0");
-        ASSERT_NE(mk, nullptr);
+        const std::optional<OverlayMarker> mk = marker_of(overlay_->markers(), "p0");
+        ASSERT_TRUE(mk);
         EXPECT_EQ(mk->kind, c.kind) << c.condition << " " << c.stock;
     }
     // One ingredient short of a cup is enough to sell nothing.
@@ -178,8 +180,8 @@ TEST_F(OverlayTest, OwnedLabelShowsTheDaysProfitWithItsSign) {
     for (const double price : {good_price, 0.0}) {
         const double profit = estimate_at(price);
         put_at_screen_x(p0(), W / 2, 1.0);
-        const OverlayMarker* mk = marker_of(overlay_->markers(), "p0");
-        ASSERT_NE(mk, nullptr);
+        const std::optional<OverlayMarker> mk = marker_of(overlay_->markers(), "p0");
+        ASSERT_TRUE(mk);
         const long long whole = static_cast<long long>(profit);
         const QString expected = profit < 0 ? QStringLiteral("%1 ₽/д").arg(whole) : QStringLiteral("+%1 ₽/д").arg(whole);
         EXPECT_EQ(mk->label, expected) << price;
@@ -197,8 +199,8 @@ TEST_F(OverlayTest, ASoldPointIsDrawnFreeWithItsPriceAfterRefresh) {
     redraws = 0;
     overlay_->refresh();
     EXPECT_EQ(redraws, 1);
-    const OverlayMarker* mk = marker_of(overlay_->markers(), "p0");
-    ASSERT_NE(mk, nullptr);
+    const std::optional<OverlayMarker> mk = marker_of(overlay_->markers(), "p0");
+    ASSERT_TRUE(mk);
     EXPECT_EQ(mk->kind, OverlayMarker::Kind::Free);
     const long long thousands = static_cast<long long>(p0()->data->price / 1000.0);
     EXPECT_EQ(mk->label, QStringLiteral("%1к ₽").arg(thousands));

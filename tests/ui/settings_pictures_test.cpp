@@ -82,7 +82,7 @@ protected:
 TEST_P(ScreenPictures, FitInBothPalettes) {
     play_some_days();
     services().game.dark_theme = GetParam();
-    window_ = std::make_unique<AppWindow>(services());
+    window_ = std::make_unique<AppWindow>(services(), register_all_screens);
     Router& router = window_->router();
     router.register_screen("settings", [](AppContext& c, QWidget* p) -> Screen* { return new SettingsScreen(c, p); });
     router.register_screen("tasks", [](AppContext& c, QWidget* p) -> Screen* { return new TasksScreen(c, p); });

@@ -272,6 +272,9 @@ struct BadFile {
     After file_after;
 };
 
+// Failure messages name the case, not its bytes.
+void PrintTo(const BadFile& row, std::ostream* os) { *os << row.name; }
+
 void put(const QString& file_path, const QByteArray& bytes) {
     QFile file(file_path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -420,6 +423,8 @@ struct Damage {
     std::function<void(Json&)> spoil;
     std::function<void(const GameState&)> check;
 };
+
+void PrintTo(const Damage& row, std::ostream* os) { *os << row.name; }
 
 class SaveDamage : public SaveFile, public ::testing::WithParamInterface<Damage> {};
 

@@ -18,6 +18,7 @@
 #include "ui/app/router.h"
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
+#include "ui/screen_registry.h"
 
 namespace bodro {
 

@@ -18,11 +18,11 @@ namespace {
 constexpr double SCREEN_FRACTION = 0.9;
 }
 
-AppWindow::AppWindow(Services& services, QWidget* parent)
+AppWindow::AppWindow(Services& services, const ScreenRegistration& register_screens, QWidget* parent)
     : QWidget(parent), services_(services), frames_(this), router_(this, this), ctx_{services, router_, frames_} {
     setWindowTitle(QStringLiteral("Бодрополис"));
     router_.set_context(&ctx_);
-    register_all_screens(router_);
+    register_screens(router_);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     resize(screen ? fitted_size(screen->availableGeometry().size()) : QSize(CANVAS_WIDTH, CANVAS_HEIGHT));

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
@@ -22,7 +24,10 @@ public:
     static constexpr int CANVAS_HEIGHT = 1280;
     static constexpr int RESIZE_DEBOUNCE_MS = 60;
 
-    explicit AppWindow(Services& services, QWidget* parent = nullptr);
+    // Registers the screens the window can show; the program passes register_all_screens.
+    using ScreenRegistration = std::function<void(Router&)>;
+
+    AppWindow(Services& services, const ScreenRegistration& register_screens, QWidget* parent = nullptr);
     ~AppWindow() override;
 
     // Shows the first screen and starts the frame loop.

@@ -17,6 +17,7 @@
 #include "ui/app/quit_saver.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/window_memory.h"
+#include "ui/screen_registry.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     platform.ad_sdk = nullptr;  // AdManager falls back to its desktop stand-in
     bodro::Services services(std::move(platform));
 
-    bodro::AppWindow window(services);
+    bodro::AppWindow window(services, bodro::register_all_screens);
     bodro::QuitSaver quit_saver(services.save, window);
     if (options.capture) {
         // Every picture on the full portrait canvas, whatever the screen.

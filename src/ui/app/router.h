@@ -53,7 +53,4 @@ private:
     bool rebuilding_ = false;
 };
 
-// Registers every built screen, and a plain placeholder with a way back for the others.
-void register_all_screens(Router& router);
-
 }  // namespace bodro

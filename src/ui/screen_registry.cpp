@@ -1,3 +1,5 @@
+#include "ui/screen_registry.h"
+
 #include "ui/app/router.h"
 #include "ui/map/city_map_screen.h"
 #include "ui/screens/achievements_screen.h"
