@@ -25,6 +25,7 @@
 #include "ui/map/city_refiner.h"
 #include "ui/map/city_visuals.h"
 #include "ui/map/map_view.h"
+#include "ui/screen_registry.h"
 #include "ui/screens/main_menu.h"
 
 namespace {
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     Services services;
     saved_game_with_100_machines(services);
 
-    AppWindow window(services);
+    AppWindow window(services, register_all_screens);
     window.resize(720, 1280);
     window.show();
     window.start(QStringLiteral("main_menu"));

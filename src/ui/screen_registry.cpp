@@ -1,7 +1,10 @@
 #include "ui/screen_registry.h"
 
+#include <QTimer>
+
 #include "ui/app/router.h"
 #include "ui/map/city_map_screen.h"
+#include "ui/map/city_visuals.h"
 #include "ui/screens/achievements_screen.h"
 #include "ui/screens/bank_screen.h"
 #include "ui/screens/competitors_screen.h"
@@ -39,6 +42,9 @@ void register_all_screens(Router& router) {
     router.register_screen("employees", factory<EmployeesScreen>());
     router.register_screen("competitors", factory<CompetitorsScreen>());
     router.register_screen("points_market", factory<PointsMarketScreen>());
+    // The map's picture loads on a worker from the first turn of the event loop, while the first
+    // screen is shown.
+    QTimer::singleShot(0, &router, [] { CityPicture::instance().start(); });
 }
 
 }  // namespace bodro

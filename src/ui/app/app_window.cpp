@@ -10,7 +10,6 @@
 #include "ui/app/key_bindings.h"
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
-#include "ui/map/city_visuals.h"
 
 namespace bodro {
 
@@ -52,8 +51,6 @@ void AppWindow::start(const QString& first_screen) {
     update_scale();
     router_.go(first_screen);
     frames_.start();
-    // The map's picture loads on a worker while the first screen is shown.
-    QTimer::singleShot(0, this, [] { CityPicture::instance().start(); });
 }
 
 double AppWindow::content_scale_for(int window_width, double ui_scale) {

@@ -8,12 +8,10 @@
 #include "services/services.h"
 #include "ui/app/app_context.h"
 #include "ui/app/router.h"
+#include "ui/app/save_now.h"
 #include "ui/app/screen.h"
 #include "ui/kit/escape_action.h"
 #include "ui/kit/kit_widgets.h"
-#include "ui/map/city_map_screen.h"
-#include "ui/map/map_view.h"
-#include "ui/map/side_menu.h"
 
 namespace bodro {
 
@@ -95,8 +93,10 @@ bool KeyBindings::handle(const QKeyEvent& key) {
             if (!repeat) button->click();
             return true;
         }
-        default:
-            return map_key(key);
+        default: {
+            Screen* screen = ctx_.router.current();
+            return screen && screen->key_pressed(key);
+        }
     }
 }
 
@@ -110,61 +110,11 @@ bool KeyBindings::escape() {
     return true;
 }
 
-bool KeyBindings::map_key(const QKeyEvent& key) {
-    auto* map = qobject_cast<CityMapScreen*>(ctx_.router.current());
-    if (!map) return false;
-    // Under a card, a menu or a dialog the map is out of reach, as it is for a finger.
-    if (kit::blocking_overlay(map)) return false;
-    MapCamera& camera = map->map_view()->camera();
-    const QSize view = map->map_view()->size();
-    const QPointF pan_x(view.width() * PAN_SHARE, 0);
-    const QPointF pan_y(0, view.height() * PAN_SHARE);
-    switch (key.key()) {
-        case Qt::Key_Space:
-            if (!key.isAutoRepeat()) map->pause_button()->click();
-            return true;
-        case Qt::Key_1:
-        case Qt::Key_2:
-        case Qt::Key_3: {
-            static constexpr double SPEEDS[] = {1.0, 2.0, 4.0};
-            if (!key.isAutoRepeat()) map->set_speed(SPEEDS[key.key() - Qt::Key_1]);
-            return true;
-        }
-        case Qt::Key_Plus:
-        case Qt::Key_Equal:  // "+" without Shift on most layouts
-            camera.zoom_in();
-            return true;
-        case Qt::Key_Minus:
-        case Qt::Key_Underscore:
-            camera.zoom_out();
-            return true;
-        case Qt::Key_0:
-        case Qt::Key_Home:
-            camera.fit();
-            return true;
-        // An arrow shows more of the city on its side: the map moves the other way.
-        case Qt::Key_Left:
-            camera.pan_by(pan_x);
-            return true;
-        case Qt::Key_Right:
-            camera.pan_by(-pan_x);
-            return true;
-        case Qt::Key_Up:
-            camera.pan_by(pan_y);
-            return true;
-        case Qt::Key_Down:
-            camera.pan_by(-pan_y);
-            return true;
-        default:
-            return false;
-    }
-}
-
 void KeyBindings::save() {
     // Before a game is loaded or begun there is nothing of the player's to save, and saving the
     // blank state would overwrite the save on disk.
     if (!ctx_.services.game.has_game()) return;
-    if (Screen* screen = ctx_.router.current()) SideMenu::save_game(ctx_.services, screen);
+    if (Screen* screen = ctx_.router.current()) save_now(ctx_.services, screen);
 }
 
 }  // namespace bodro

@@ -9,16 +9,13 @@ namespace bodro {
 struct AppContext;
 
 // The keyboard of a desktop: Esc closes the top overlay or goes back, Enter presses the focused
-// button, Ctrl+S saves, F11 toggles fullscreen, and on the map Space pauses, 1/2/3 choose the speed,
-// + and − zoom, 0 or Home fit the map and the arrows pan. It sees every key press meant for the
-// window before the focused widget does.
+// button, Ctrl+S saves, F11 toggles fullscreen; any other key goes to the shown screen
+// (Screen::key_pressed: the map's keys). It sees every key press meant for the window before the
+// focused widget does.
 class KeyBindings : public QObject {
     Q_OBJECT
 
 public:
-    // Share of the map's width or height one arrow press pans.
-    static constexpr double PAN_SHARE = 0.15;
-
     KeyBindings(QWidget& window, AppContext& ctx);
     ~KeyBindings() override;
 
@@ -30,7 +27,6 @@ protected:
 
 private:
     bool escape();
-    bool map_key(const QKeyEvent& key);
     void save();
 
     QWidget& window_;

@@ -2,6 +2,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class QKeyEvent;
+
 #include "ui/app/app_context.h"
 
 namespace bodro {
@@ -18,6 +20,9 @@ public:
     // What the player chose or saw here that a rebuild (a new scale, width or palette) must keep;
     // the new screen finds it in Router::kept_state().
     virtual void keep_state(QVariantMap& /*state*/) const {}
+    // A key press of the screen's own, offered after the window's keys (Esc, Enter, Ctrl+S, F11)
+    // have passed it by; true when the screen used it.
+    virtual bool key_pressed(const QKeyEvent& /*key*/) { return false; }
 
 protected:
     AppContext& ctx_;

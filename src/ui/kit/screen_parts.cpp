@@ -14,6 +14,21 @@
 
 namespace bodro {
 
+void open_screen(QWidget* screen, const GameState& game) {
+    UiTheme::make(game);
+    UiTheme::install(screen);
+    QWidget* background = UiTheme::gradient_bg();
+    background->setParent(screen);
+    background->lower();
+}
+
+QVBoxLayout* make_screen_column(QWidget* root) {
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(UiTheme::px(8));
+    return column;
+}
+
 ScreenHeader make_header(const QString& title_text, std::function<void()> on_back) {
     ScreenHeader h;
     h.panel = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
@@ -108,9 +123,7 @@ ListRow make_row(const QString& title_text, const QString& subtitle_text, QWidge
 ScreenFrame make_screen_frame(QWidget* root, const QString& title_text, std::function<void()> on_back,
                               int list_spacing) {
     ScreenFrame f;
-    f.column = new QVBoxLayout(root);
-    f.column->setContentsMargins(0, 0, 0, 0);
-    f.column->setSpacing(UiTheme::px(8));
+    f.column = make_screen_column(root);
     f.header = make_header(title_text, std::move(on_back));
     f.body = make_scroll_body(list_spacing);
     f.column->addWidget(f.header.panel);

@@ -16,8 +16,16 @@ class QWidget;
 
 namespace bodro {
 
+class GameState;
 class KitButton;
 class KitPanel;
+
+// What every screen does first: takes the palette of the game's settings, installs the kit's style
+// on `screen` and puts the gradient background behind everything it will hold.
+void open_screen(QWidget* screen, const GameState& game);
+
+// The column a screen's content stands in, filling `root` (spacing 8, no outer margins).
+QVBoxLayout* make_screen_column(QWidget* root);
 
 // The fixed strip at the top: UiTheme::mk_panel in COL_PANEL_LIGHT with radius 0 (square, full
 // width), holding one row (spacing 12): the back button "←" (mk_button, height 48), then the title
@@ -57,8 +65,8 @@ struct ListRow {
 ListRow make_row(const QString& title_text, const QString& subtitle_text = {}, QWidget* trailing = nullptr,
                  std::optional<QColor> title_color = {});
 
-// The whole column of a management screen on root (spacing 8, no outer margins): the header on top
-// and the scrolling body filling the rest. The screen still adds UiTheme::gradient_bg itself first.
+// The whole column of a management screen on root (make_screen_column): the header on top and the
+// scrolling body filling the rest. The screen calls open_screen first.
 struct ScreenFrame {
     ScreenHeader header;
     ScrollBody body;

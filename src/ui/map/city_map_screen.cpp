@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -11,6 +12,7 @@
 #include "services/services.h"
 #include "ui/app/frame_loop.h"
 #include "ui/app/router.h"
+#include "ui/kit/escape_action.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -37,14 +39,11 @@ const QString CityMapScreen::HINT_TEXT = QStringLiteral(
 CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(QStringLiteral("city_map"));
     Services& services = ctx_.services;
-    UiTheme::make(services.game);
-    UiTheme::install(this);
+    open_screen(this, services.game);
     services.ads.hide_banner();
     // Notifications sent while loading (the day change of time away) come before the subscriptions
     // below, so they cause no interstitial.
     services.game.ensure_loaded();
-
-    UiTheme::gradient_bg()->setParent(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -276,6 +275,54 @@ void CityMapScreen::set_speed(double speed) {
 void CityMapScreen::open_menu() {
     if (menu_overlay_) return;
     menu_overlay_ = new SideMenu(ctx_, this);
+}
+
+bool CityMapScreen::key_pressed(const QKeyEvent& key) {
+    // Under a card, a menu or a dialog the map is out of reach, as it is for a finger.
+    if (kit::blocking_overlay(this)) return false;
+    MapCamera& camera = map_->camera();
+    const QSize view = map_->size();
+    const QPointF pan_x(view.width() * PAN_SHARE, 0);
+    const QPointF pan_y(0, view.height() * PAN_SHARE);
+    switch (key.key()) {
+        case Qt::Key_Space:
+            if (!key.isAutoRepeat()) pause_->click();
+            return true;
+        case Qt::Key_1:
+        case Qt::Key_2:
+        case Qt::Key_3: {
+            static constexpr double SPEEDS[] = {1.0, 2.0, 4.0};
+            if (!key.isAutoRepeat()) set_speed(SPEEDS[key.key() - Qt::Key_1]);
+            return true;
+        }
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:  // "+" without Shift on most layouts
+            camera.zoom_in();
+            return true;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore:
+            camera.zoom_out();
+            return true;
+        case Qt::Key_0:
+        case Qt::Key_Home:
+            camera.fit();
+            return true;
+        // An arrow shows more of the city on its side: the map moves the other way.
+        case Qt::Key_Left:
+            camera.pan_by(pan_x);
+            return true;
+        case Qt::Key_Right:
+            camera.pan_by(-pan_x);
+            return true;
+        case Qt::Key_Up:
+            camera.pan_by(pan_y);
+            return true;
+        case Qt::Key_Down:
+            camera.pan_by(-pan_y);
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace bodro

@@ -31,6 +31,10 @@ public:
 
     // The collect button follows the uncollected income, rewritten only when its whole roubles change.
     void frame(double elapsed_seconds) override;
+    // Space pauses, 1/2/3 choose the speed, + and − zoom, 0 or Home fit the map, the arrows pan.
+    bool key_pressed(const QKeyEvent& key) override;
+    // Share of the map's width or height one arrow press pans.
+    static constexpr double PAN_SHARE = 0.15;
     // ×1, ×2 or ×4, as the speed button steps through them.
     void set_speed(double speed);
 

@@ -7,6 +7,7 @@
 #include "services/services.h"
 #include "ui/app/app_context.h"
 #include "ui/app/router.h"
+#include "ui/app/save_now.h"
 #include "ui/kit/escape_action.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
@@ -58,18 +59,7 @@ SideMenu::SideMenu(AppContext& ctx, QWidget* screen) : QWidget(screen), ctx_(ctx
     raise();
 }
 
-void SideMenu::save() { save_game(ctx_.services, screen_); }
-
-void SideMenu::save_game(Services& services, QWidget* screen) {
-    SaveManager& saver = services.save;
-    // Only a save that reached the disk is reported as done.
-    bool saved = false;
-    const auto link = connect(&saver, &SaveManager::saved_successfully, screen, [&saved] { saved = true; });
-    saver.save_game();
-    disconnect(link);
-    screen_toast(screen, ScreenToastStyle::MAP,
-                 saved ? QStringLiteral("Сохранено") : QStringLiteral("Не удалось сохранить"));
-}
+void SideMenu::save() { save_now(ctx_.services, screen_); }
 
 void SideMenu::close_menu() {
     if (closing_) return;

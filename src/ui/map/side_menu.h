@@ -18,8 +18,6 @@ public:
     // Adds itself on top of `screen` and follows its size; toasts go to `screen`.
     SideMenu(AppContext& ctx, QWidget* screen);
     void close_menu();
-    // Saves now and says on `screen` whether the save reached the disk.
-    static void save_game(Services& services, QWidget* screen);
 
     KitPanel* panel() const { return panel_; }
     const QList<KitButton*>& buttons() const { return buttons_; }

@@ -14,9 +14,7 @@ namespace bodro {
 AchievementsScreen::AchievementsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(QStringLiteral("achievements"));
     const GameState& game = ctx_.services.game;
-    UiTheme::make(game);
-    UiTheme::install(this);
-    UiTheme::gradient_bg()->setParent(this);
+    open_screen(this, game);
 
     Router* router = &ctx_.router;
     const ScreenFrame frame =

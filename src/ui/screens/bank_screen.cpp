@@ -72,16 +72,9 @@ const QString BankScreen::HINT_TEXT = QStringLiteral(
 
 BankScreen::BankScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), game_(ctx.services.game) {
     setObjectName(QStringLiteral("bank"));
-    UiTheme::make(game_);
-    UiTheme::install(this);
+    open_screen(this, game_);
 
-    QWidget* background = UiTheme::gradient_bg();
-    background->setParent(this);
-    background->lower();
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(UiTheme::px(8));
+    QVBoxLayout* column = make_screen_column(this);
 
     Router* router = &ctx_.router;
     ScreenHeader header = make_header(QStringLiteral("🏦 БАНК «Бодрый»"), [router] { router->go("city_map"); });

@@ -29,10 +29,8 @@ const QString MainMenu::HINT_TEXT = QStringLiteral(
 MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName("main_menu");
     Services& services = ctx_.services;
-    UiTheme::make(services.game);
-    UiTheme::install(this);
+    open_screen(this, services.game);
     const bool capture = services.ads.capture_mode();
-    UiTheme::gradient_bg()->setParent(this);
 
     // A rebuild (a new scale, width or palette) is the same visit: what the player chose stays,
     // and the splash, which has played, does not play again.

@@ -50,9 +50,7 @@ const QString PointsMarketScreen::HINT_TEXT = QStringLiteral(
 PointsMarketScreen::PointsMarketScreen(AppContext& ctx, QWidget* parent)
     : Screen(ctx, parent), game_(ctx.services.game), economy_(ctx.services.economy) {
     setObjectName(QStringLiteral("points_market"));
-    UiTheme::make(game_);
-    UiTheme::install(this);
-    UiTheme::gradient_bg()->setParent(this);
+    open_screen(this, game_);
     // The market may be the first screen shown.
     game_.ensure_loaded();
 

@@ -21,16 +21,9 @@ const QString ResearchScreen::HINT_TEXT = QStringLiteral(
 ResearchScreen::ResearchScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(QStringLiteral("research"));
     Services& services = ctx_.services;
-    UiTheme::make(services.game);
-    UiTheme::install(this);
+    open_screen(this, services.game);
 
-    QWidget* background = UiTheme::gradient_bg();
-    background->setParent(this);
-    background->lower();
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(UiTheme::px(8));
+    QVBoxLayout* column = make_screen_column(this);
 
     Router* router = &ctx_.router;
     ScreenHeader header = make_header(QStringLiteral("🔬 Древо технологий"), [router] { router->go("city_map"); });

@@ -45,12 +45,7 @@ ServicesScreen::ServicesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     Services& services = ctx_.services;
     GameState& game = services.game;
     EconomyManager& economy = services.economy;
-    UiTheme::make(game);
-    UiTheme::install(this);
-
-    QWidget* background = UiTheme::gradient_bg();
-    background->setParent(this);
-    background->lower();
+    open_screen(this, game);
 
     game.ensure_loaded();
 

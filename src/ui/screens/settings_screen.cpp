@@ -49,11 +49,9 @@ QString SettingsScreen::version_line() { return QStringLiteral("Версия ") 
 SettingsScreen::SettingsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(QStringLiteral("settings"));
     Services& services = ctx_.services;
-    UiTheme::make(services.game);
+    open_screen(this, services.game);
     // Every setting is also written to the save file, so the game it belongs to must be in memory.
     services.game.ensure_loaded();
-    UiTheme::install(this);
-    UiTheme::gradient_bg()->setParent(this);
 
     const ScreenFrame frame = make_screen_frame(this, QStringLiteral("⚙ Настройки"), [this] {
         ctx_.services.ads.hide_banner();

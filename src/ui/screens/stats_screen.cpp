@@ -17,9 +17,7 @@ namespace bodro {
 StatsScreen::StatsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(QStringLiteral("stats"));
     GameState& game = ctx_.services.game;
-    UiTheme::make(game);
-    UiTheme::install(this);
-    UiTheme::gradient_bg()->setParent(this);
+    open_screen(this, game);
     game.ensure_loaded();
 
     Router* router = &ctx_.router;

@@ -22,9 +22,7 @@ TasksScreen::TasksScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent)
     // The tasks belong to a game: opened before any, it continues the saved one or starts afresh
     // (first, so that the palette is the loaded game's).
     game.ensure_loaded();
-    UiTheme::make(game);
-    UiTheme::install(this);
-    UiTheme::gradient_bg()->setParent(this);
+    open_screen(this, game);
 
     Router* router = &ctx_.router;
     const ScreenFrame frame =

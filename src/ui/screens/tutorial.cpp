@@ -42,9 +42,7 @@ const QString TutorialScreen::ADVICE = QStringLiteral(
 
 TutorialScreen::TutorialScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName("tutorial");
-    UiTheme::make(ctx_.services.game);
-    UiTheme::install(this);
-    UiTheme::gradient_bg()->setParent(this);
+    open_screen(this, ctx_.services.game);
 
     Router* router = &ctx_.router;
     const ScreenFrame frame = make_screen_frame(this, "📖 Обучение", [router] { router->go("main_menu"); }, 12);
