@@ -16,6 +16,7 @@
 #include "services/services.h"
 #include "ui/app/app_window.h"
 #include "ui/app/quit_saver.h"
+#include "ui/screen_registry.h"
 
 using namespace bodro;
 
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     }
     set_data_dir(QString::fromLocal8Bit(argv[1]));
     Services services;
-    AppWindow window(services);
+    AppWindow window(services, register_all_screens);
     QuitSaver quit_saver(services.save, window);
     window.resize(AppWindow::CANVAS_WIDTH, AppWindow::CANVAS_HEIGHT);
     window.show();
