@@ -5,6 +5,9 @@
 //   close     closes the window, as its close button does
 //   suspend   the system suspends the application (what a phone does before it kills it);
 //             prints "suspended" once that is handled
+//   inactive  the application stops being the active one (a Linux phone's shell sending it to the
+//             background), prints "inactive"
+//   minimise  the window is minimised, prints "minimised"
 //   price P   sets the price again, prints "priced"
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +57,13 @@ int main(int argc, char** argv) {
         } else if (command == "suspend") {
             emit app.applicationStateChanged(Qt::ApplicationSuspended);
             std::printf("suspended\n");
+        } else if (command == "inactive") {
+            emit app.applicationStateChanged(Qt::ApplicationInactive);
+            std::printf("inactive\n");
+        } else if (command == "minimise") {
+            window.showMinimized();
+            QCoreApplication::processEvents();
+            std::printf("minimised\n");
         } else if (command.startsWith("price ")) {
             set_price(command.mid(6).toDouble());
             std::printf("priced\n");

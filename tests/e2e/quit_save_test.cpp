@@ -2,6 +2,7 @@
 // its window, or suspended, and the save it leaves holds what was done just before (a price set
 // while the game was paused, with no day end since).
 #include <csignal>
+#include <ostream>
 #include <string>
 
 #include <QFile>
@@ -77,19 +78,36 @@ TEST_F(QuitSave, SignalsAndTheWindowClosingSaveWhatWasJustDone) {
     }
 }
 
-TEST_F(QuitSave, SuspendingTheApplicationSaves) {
+// What a shell does to an app it sends away: a phone's system suspends it, a Linux phone's
+// Wayland shell only makes it inactive, a desktop minimises its window.
+struct Departure {
+    const char* name;
+    const char* command;
+};
+
+void PrintTo(const Departure& departure, std::ostream* out) { *out << departure.name; }
+
+class QuitSaveDeparture : public QuitSave, public ::testing::WithParamInterface<Departure> {};
+
+TEST_P(QuitSaveDeparture, SavesWhatWasDoneBefore) {
+    const Departure departure = GetParam();
     start(120.0);
-    send("suspend");
-    ASSERT_TRUE(wait_for("suspended"));
+    send(departure.command);
+    ASSERT_TRUE(wait_for(departure.name));
     EXPECT_DOUBLE_EQ(saved_price(), 120.0);
     // A later change is saved by the next departure, here a kill the game cannot see coming:
-    // what the suspension saved is what remains.
+    // what the departure saved is what remains.
     send("price 130");
     ASSERT_TRUE(wait_for("priced"));
     child_.kill();
     child_.waitForFinished(10000);
     EXPECT_DOUBLE_EQ(saved_price(), 120.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuitSaveDeparture,
+                         ::testing::Values(Departure{"suspended", "suspend"}, Departure{"inactive", "inactive"},
+                                           Departure{"minimised", "minimise"}),
+                         [](const ::testing::TestParamInfo<Departure>& info) { return std::string(info.param.name); });
 
 #endif
 

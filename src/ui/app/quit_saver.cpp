@@ -37,8 +37,10 @@ QuitSaver::QuitSaver(SaveManager& save, QWidget& window, QObject* parent) : QObj
     window.installEventFilter(this);
 
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        // Wayland and X11 report only Active and Inactive: a Linux phone's shell that sends the
+        // game to the background shows as Inactive, so that counts as going away too.
         connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) save_.save_game();
+            if (state != Qt::ApplicationActive) save_.save_game();
         });
     }
 
@@ -62,7 +64,10 @@ QuitSaver::~QuitSaver() {
 }
 
 bool QuitSaver::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Close) save_.save_game();
+    // Closed, hidden or minimised: the last moments a shell may give before it ends the app.
+    const QEvent::Type type = event->type();
+    const bool minimised = type == QEvent::WindowStateChange && static_cast<QWidget*>(watched)->isMinimized();
+    if (type == QEvent::Close || type == QEvent::Hide || minimised) save_.save_game();
     return QObject::eventFilter(watched, event);
 }
 
