@@ -166,6 +166,8 @@ TEST_F(Card, FiguresFollowTheMachineWhileItSells) {
     const char* names[] = {"Кофе", "Молоко", "Сироп", "Стаканы"};
     for (int i = 0; i < INGREDIENT_COUNT; ++i) expected << QString("%1: %2").arg(names[i]).arg(machine_->stock[i]);
     EXPECT_EQ(stock_rows(card), expected);
+    EXPECT_EQ(card->refill_button()->text(),
+              QString::asprintf("🛒 Пополнить — %.0f ₽", machine_->refill_cost(economy().daily_prices())));
     EXPECT_NE(find_text<QLabel>(card, QString::asprintf("Продано: %lld чашек · Выручка: %.0f ₽", machine_->total_served,
                                                         machine_->total_revenue)),
               nullptr);

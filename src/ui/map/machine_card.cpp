@@ -204,12 +204,11 @@ void MachineCard::refresh() {
     };
     const std::string id = m.id;
 
-    refill_ = action(QString::asprintf("🛒 Пополнить — %.0f ₽",
-                                       m.refill_cost(economy.daily_prices(), game.restock_discount())));
+    refill_ = action({});  // its price follows the stock
     refill_->setEnabled(!busy);
     connect(refill_, &QAbstractButton::clicked, this, [&economy, id] { economy.start_refill(id); });
 
-    repair_ = action(QString::asprintf("🔧 Починить — %.0f ₽", m.repair_cost() * (1.0 - game.repair_discount())));
+    repair_ = action({});  // its price follows the condition
     repair_->setEnabled(!busy && m.condition < 100.0);
     connect(repair_, &QAbstractButton::clicked, this, [&economy, id] { economy.start_repair(id); });
 
@@ -244,6 +243,11 @@ void MachineCard::update_figures() {
     if (!machine_ || closing_ || !sales_) return;
     const VMMachine& m = *machine_;
     const int capacity = m.capacity();
+    if (m.stock != shown_stock_) {
+        const GameState& game = ctx_.services.game;
+        refill_->setText(QString::asprintf("🛒 Пополнить — %.0f ₽", m.refill_cost(ctx_.services.economy.daily_prices(),
+                                                                                  game.restock_discount())));
+    }
     for (int i = 0; i < INGREDIENT_COUNT; ++i) {
         if (m.stock[i] == shown_stock_[i]) continue;
         shown_stock_[i] = m.stock[i];
@@ -259,6 +263,8 @@ void MachineCard::update_figures() {
         pal.setColor(QPalette::WindowText, colour);
         condition_->setPalette(pal);
         UiTheme::set_bar(condition_bar_, m.condition / 100.0, colour);
+        repair_->setText(
+            QString::asprintf("🔧 Починить — %.0f ₽", m.repair_cost() * (1.0 - ctx_.services.game.repair_discount())));
     }
     if (m.total_served != shown_served_ || m.total_revenue != shown_revenue_) {
         shown_served_ = m.total_served;

@@ -61,7 +61,8 @@ protected:
 
 private:
     void refresh();
-    // The figures that change while the machine sells: stock, cups sold, takings, condition.
+    // The figures that change while the machine sells: stock, cups sold, takings, condition and
+    // the prices of refill and repair that follow them.
     void update_figures();
     void step_price(int steps);
     void watch_advert();
