@@ -18,6 +18,7 @@
 #include <QVariantAnimation>
 
 #include "ui/kit/kit_private.h"
+#include "ui/kit/text_measure.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -230,15 +231,15 @@ void KitButton::animate_scale_to(double target) {
 void KitButton::check_measures() const {
     if (text_size_.width() >= 0 && measured_text_ == text()) return;
     measured_text_ = text();
-    const QFontMetrics fm(font());
     text_size_ = QSize(0, 0);
     if (!measured_text_.isEmpty())
-        text_size_ = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignCenter, measured_text_).size();
+        text_size_ = measured_text_rect(font(), QRect(0, 0, 100000, 100000), Qt::AlignCenter, measured_text_).size();
     // Narrow enough to wrap at word boundaries, never narrower than the longest word: laid out one
     // word a line, the text is as wide as its widest word.
-    longest_word_ = measured_text_.isEmpty()
-                        ? 0
-                        : fm.boundingRect(QRect(0, 0, 1, 100000), Qt::AlignLeft | Qt::TextWordWrap, measured_text_).width();
+    longest_word_ =
+        measured_text_.isEmpty()
+            ? 0
+            : measured_text_rect(font(), QRect(0, 0, 1, 100000), Qt::AlignLeft | Qt::TextWordWrap, measured_text_).width();
     wrap_width_ = -1;
 }
 
@@ -272,7 +273,7 @@ int KitButton::heightForWidth(int w) const {
         // Wide enough for the whole text on one line: no need to lay it out again.
         wrap_height_ = inner >= text_size_.width()
                            ? text_size_.height()
-                           : QFontMetrics(font()).boundingRect(QRect(0, 0, inner, 100000), TEXT_FLAGS, measured_text_).height();
+                           : measured_text_rect(font(), QRect(0, 0, inner, 100000), TEXT_FLAGS, measured_text_).height();
         wrap_width_ = inner;
     }
     return std::max(UiTheme::px(min_height_), wrap_height_ + m.top() + m.bottom());
@@ -372,6 +373,16 @@ void KitLabel::check_measures() const {
     valid_ = true;
 }
 
+QString KitLabel::measure_key(char what, int width) const {
+    const QMargins m = contentsMargins();
+    QString key = font().key();
+    for (const int v : {static_cast<int>(what), width, static_cast<int>(wordWrap()), static_cast<int>(alignment()), margin(),
+                        indent(), frameWidth(), m.left(), m.top(), m.right(), m.bottom(), maximumWidth(),
+                        static_cast<int>(layoutDirection()), buddy() ? 1 : 0})
+        key += QLatin1Char(',') + QString::number(v);
+    return key + QLatin1Char('\x1f') + text();
+}
+
 bool KitLabel::one_plain_line() const {
     return !wordWrap() && frameWidth() == 0 && margin() == 0 && indent() <= 0 && !buddy();
 }
@@ -386,10 +397,11 @@ QSize KitLabel::sizeHint() const {
             // measures it (which it does three times over).
             const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
             const QMargins m = contentsMargins();
-            const QRect br = fontMetrics().boundingRect(0, 0, 2000 - m.left() - m.right(), 2000, flags, text());
+            const QRect br = measured_text_rect(font(), QRect(0, 0, 2000 - m.left() - m.right(), 2000), flags, text());
             hint_ = min_hint_ = (br.size() + QSize(m.left() + m.right(), m.top() + m.bottom())).expandedTo(minimumSize());
         } else {
-            hint_ = QLabel::sizeHint();
+            // A wrapped label is measured the plain label's way, once per run for its text and shape.
+            hint_ = measured_once(measure_key('s'), [this] { return QLabel::sizeHint(); });
         }
     }
     return hint_;
@@ -400,7 +412,7 @@ QSize KitLabel::minimumSizeHint() const {
     check_measures();
     if (!min_hint_.isValid()) {
         if (one_plain_line()) return sizeHint();
-        min_hint_ = QLabel::minimumSizeHint();
+        min_hint_ = measured_once(measure_key('m'), [this] { return QLabel::minimumSizeHint(); });
     }
     return min_hint_;
 }
@@ -410,7 +422,7 @@ int KitLabel::heightForWidth(int w) const {
     check_measures();
     for (const Height& h : heights_)
         if (h.width == w) return h.height;
-    const int h = QLabel::heightForWidth(w);
+    const int h = measured_once(measure_key('h', w), [this, w] { return QSize(0, QLabel::heightForWidth(w)); }).height();
     // A few widths are tried per pass; the oldest goes first.
     if (heights_.size() >= 8) heights_.removeFirst();
     heights_.append({w, h});

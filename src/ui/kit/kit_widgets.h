@@ -103,6 +103,8 @@ private:
     // Drops the kept measures when what they depend on is no longer what they were taken for.
     void check_measures() const;
     bool one_plain_line() const;
+    // Names everything a measure of this label depends on, for measured_once.
+    QString measure_key(char what, int width = 0) const;
 
     struct Height {
         int width;

@@ -1,0 +1,38 @@
+#include "ui/kit/text_measure.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+
+namespace bodro {
+
+namespace {
+
+// Enough for every text of every screen; a run that somehow shows more starts over.
+constexpr qsizetype MAX_ENTRIES = 8192;
+
+}  // namespace
+
+QSize measured_once(const QString& key, const std::function<QSize()>& measure) {
+    static QHash<QString, QSize> measured;
+    if (const auto it = measured.constFind(key); it != measured.constEnd()) return *it;
+    if (measured.size() >= MAX_ENTRIES) measured.clear();
+    const QSize size = measure();
+    measured.insert(key, size);
+    return size;
+}
+
+QRect measured_text_rect(const QFont& font, const QRect& box, int flags, const QString& text) {
+    static QHash<QString, QRect> measured;
+    const QString key = font.key() + QLatin1Char('\x1f') + QString::number(box.x()) + QLatin1Char(',') +
+                        QString::number(box.y()) + QLatin1Char(',') + QString::number(box.width()) +
+                        QLatin1Char(',') + QString::number(box.height()) + QLatin1Char(',') +
+                        QString::number(flags) + QLatin1Char('\x1f') + text;
+    if (const auto it = measured.constFind(key); it != measured.constEnd()) return *it;
+    if (measured.size() >= MAX_ENTRIES) measured.clear();
+    const QRect rect = QFontMetrics(font).boundingRect(box, flags, text);
+    measured.insert(key, rect);
+    return rect;
+}
+
+}  // namespace bodro

@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QFont;
+
+namespace bodro {
+
+// QFontMetrics::boundingRect, measured once per run for each font, box, flags and text. Qt never
+// caches a colour emoji's width, so measuring a text that holds one decodes the emoji's bitmap
+// again; screens that are built anew show the same texts in the same fonts every time. For the
+// GUI thread only.
+QRect measured_text_rect(const QFont& font, const QRect& box, int flags, const QString& text);
+
+// The same for any measure: measure() once per key (which must name everything the size depends
+// on), its result after that.
+QSize measured_once(const QString& key, const std::function<QSize()>& measure);
+
+}  // namespace bodro
