@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -16,7 +13,6 @@
 #include "services/services.h"
 #include "ui/app/app_context.h"
 #include "ui/app/frame_loop.h"
-#include "ui/kit/escape_action.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/stepper_input.h"
@@ -38,15 +34,8 @@ double window_width_logical(const QWidget* w) {
 
 }  // namespace
 
-MachineCard::MachineCard(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+MachineCard::MachineCard(AppContext& ctx, QWidget* parent) : DimmedOverlay(parent, Wheel::STAYS), ctx_(ctx) {
     setObjectName(QStringLiteral("machine_card"));
-    // Nothing under the card may be tapped while it is open.
-    setAttribute(Qt::WA_NoMousePropagation);
-    kit::on_escape(this, [this] { close_card(); });
-    if (parent) {
-        setGeometry(parent->rect());
-        parent->installEventFilter(this);
-    }
 }
 
 QColor MachineCard::condition_color(double condition) {
@@ -88,19 +77,12 @@ void MachineCard::setup(MachinePtr machine) {
     raise();
 }
 
-void MachineCard::close_card() {
-    if (closing_) return;
-    closing_ = true;
-    disconnect(&ctx_.services.game, nullptr, this, nullptr);
-    hide();
-    emit closed();
-    deleteLater();
-}
+void MachineCard::before_close() { disconnect(&ctx_.services.game, nullptr, this, nullptr); }
 
 void MachineCard::toast(const QString& text) { screen_toast(this, ScreenToastStyle::MACHINE_CARD, text); }
 
 void MachineCard::step_price(int steps) {
-    if (!machine_ || closing_) return;
+    if (!machine_ || closing()) return;
     // Only the price line changes: rebuilding the card would drop the button being held.
     price_only_ = true;
     ctx_.services.economy.set_price(machine_->id, machine_->price + steps * PRICE_STEP);
@@ -108,7 +90,7 @@ void MachineCard::step_price(int steps) {
 }
 
 void MachineCard::refresh() {
-    if (!machine_ || !body_ || closing_) return;
+    if (!machine_ || !body_ || closing()) return;
     if (price_only_ && price_) {
         price_->setText(money_text(machine_->price));
         return;
@@ -240,7 +222,7 @@ void MachineCard::refresh() {
 }
 
 void MachineCard::update_figures() {
-    if (!machine_ || closing_ || !sales_) return;
+    if (!machine_ || closing() || !sales_) return;
     const VMMachine& m = *machine_;
     const int capacity = m.capacity();
     if (m.stock != shown_stock_) {
@@ -278,40 +260,15 @@ void MachineCard::watch_advert() {
     // The reward belongs to the game; only the card's message is dropped once the card is gone.
     ctx_.services.ads.show_rewarded(
         [this](bool granted) {
-            if (closing_) return;  // closed, waiting only for its deletion
+            if (closing()) return;  // closed, waiting only for its deletion
             toast(granted ? QStringLiteral("Доход сегодня удвоен!") : QStringLiteral("Реклама недоступна"));
         },
         this, [game] { game->rewarded_income_boost = true; });
 }
 
-void MachineCard::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    close_card();
-}
-
-void MachineCard::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.6f));
-}
-
-bool MachineCard::event(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::Wheel:
-            // The map beneath must not zoom while the card is open.
-            event->accept();
-            return true;
-        default:
-            return QWidget::event(event);
-    }
-}
-
-bool MachineCard::eventFilter(QObject* watched, QEvent* event) {
-    // Stays stretched over the map screen; the panel keeps the size it was given at setup.
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        if (panel_) panel_->move((width() - panel_->width()) / 2, (height() - panel_->height()) / 2);
-    }
-    return QWidget::eventFilter(watched, event);
+void MachineCard::host_resized() {
+    // The panel keeps the size it was given at setup.
+    if (panel_) panel_->move((width() - panel_->width()) / 2, (height() - panel_->height()) / 2);
 }
 
 }  // namespace bodro

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/vm_machine.h"
+#include "ui/kit/dimmed_overlay.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -17,13 +18,13 @@ class KitPanel;
 // The modal card of one machine over the city map: condition, stock, price, menu and sales, and
 // every action on it. The map creates it over itself and then calls setup(); it stays until
 // "Закрыть", a press on the dimmed area around the panel, or a successful sale.
-class MachineCard : public QWidget {
+class MachineCard : public DimmedOverlay {
     Q_OBJECT
 
 public:
     MachineCard(AppContext& ctx, QWidget* parent);
     void setup(MachinePtr machine);
-    void close_card();
+    void close_card() { close_overlay(); }
 
     const MachinePtr& machine() const { return machine_; }
     KitPanel* panel() const { return panel_; }
@@ -50,14 +51,9 @@ public:
     // Colour of a condition, for the line and its bar.
     static QColor condition_color(double condition);
 
-signals:
-    void closed();
-
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void before_close() override;
+    void host_resized() override;
 
 private:
     void refresh();
@@ -72,7 +68,6 @@ private:
     MachinePtr machine_;
     KitPanel* panel_ = nullptr;
     QVBoxLayout* body_ = nullptr;
-    bool closing_ = false;
     bool price_only_ = false;
 
     std::array<QLabel*, INGREDIENT_COUNT> stock_{};

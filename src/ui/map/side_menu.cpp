@@ -1,23 +1,19 @@
 #include "ui/map/side_menu.h"
 
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "services/services.h"
 #include "ui/app/app_context.h"
 #include "ui/app/router.h"
 #include "ui/app/save_now.h"
-#include "ui/kit/escape_action.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
 
-SideMenu::SideMenu(AppContext& ctx, QWidget* screen) : QWidget(screen), ctx_(ctx), screen_(screen) {
+SideMenu::SideMenu(AppContext& ctx, QWidget* screen)
+    : DimmedOverlay(screen, Wheel::CLOSES), ctx_(ctx), screen_(screen) {
     setObjectName(QStringLiteral("SideMenu"));
-    setAttribute(Qt::WA_NoMousePropagation);
-    kit::on_escape(this, [this] { close_menu(); });
 
     auto* centre = new QVBoxLayout(this);
     centre->setContentsMargins(UiTheme::px(16), UiTheme::px(16), UiTheme::px(16), UiTheme::px(16));
@@ -51,49 +47,10 @@ SideMenu::SideMenu(AppContext& ctx, QWidget* screen) : QWidget(screen), ctx_(ctx
     add(QStringLiteral("💾 Сохранить"), [this] { save(); });
     add(QStringLiteral("🏠 В главное меню"), go("main_menu"));
 
-    if (screen_) {
-        setGeometry(screen_->rect());
-        screen_->installEventFilter(this);
-    }
     show();
     raise();
 }
 
 void SideMenu::save() { save_now(ctx_.services, screen_); }
-
-void SideMenu::close_menu() {
-    if (closing_) return;
-    closing_ = true;
-    hide();
-    emit closed();
-    deleteLater();
-}
-
-void SideMenu::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.6f));
-}
-
-void SideMenu::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    close_menu();
-}
-
-bool SideMenu::event(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::Wheel:
-        case QEvent::MouseButtonDblClick:
-            event->accept();
-            close_menu();
-            return true;
-        default:
-            return QWidget::event(event);
-    }
-}
-
-bool SideMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == screen_ && event->type() == QEvent::Resize) setGeometry(screen_->rect());
-    return QWidget::eventFilter(watched, event);
-}
 
 }  // namespace bodro
