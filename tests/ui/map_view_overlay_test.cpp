@@ -11,6 +11,7 @@
 #include "core/city.h"
 #include "services/data_dir.h"
 #include "services/services.h"
+#include "support/map_test_fixture.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_visuals.h"
 #include "ui/map/points_overlay.h"
@@ -21,18 +22,12 @@ namespace {
 constexpr double W = 720.0;
 constexpr double H = 1000.0;
 
-class OverlayTest : public ::testing::Test {
+class OverlayTest : public test::MapGameTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        set_data_dir(dir_.path());
-        UiTheme::set_content_scale(1.0);
-        services_ = std::make_unique<Services>();
-        services_->game.new_game();
+        MapGameTest::SetUp();
         overlay_ = std::make_unique<PointsOverlay>(services_->game, services_->economy);
     }
-
-    GameState& game() { return services_->game; }
 
     static QPointF world_of(const LocationPtr& loc) {
         return QPointF(loc->data->map_pos.x * CityConfig::WORLD_WIDTH, loc->data->map_pos.y * CityConfig::WORLD_HEIGHT);
@@ -57,8 +52,6 @@ protected:
 
     LocationPtr p0() { return game().location("p0"); }
 
-    QTemporaryDir dir_;
-    std::unique_ptr<Services> services_;
     std::unique_ptr<PointsOverlay> overlay_;
 };
 

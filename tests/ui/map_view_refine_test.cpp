@@ -12,6 +12,7 @@
 
 #include "services/data_dir.h"
 #include "services/services.h"
+#include "support/map_test_fixture.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_painter.h"
 #include "ui/map/city_refiner.h"
@@ -24,19 +25,12 @@ namespace {
 constexpr int VIEW_W = 360;
 constexpr int VIEW_H = 500;
 
-class MapRefineTest : public ::testing::Test {
+class MapRefineTest : public test::MapGameTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        set_data_dir(dir_.path());
-        UiTheme::set_content_scale(1.0);
-        services_ = std::make_unique<Services>();
-        services_->game.new_game();
+        MapGameTest::SetUp();
         CityVisuals::shared();  // loaded before the view, so it starts with the picture
-        view_ = std::make_unique<MapView>(*services_);
-        view_->resize(VIEW_W, VIEW_H);
-        view_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+        open_view({VIEW_W, VIEW_H});
     }
 
     // The map area (picture and points) as the player sees it.
@@ -75,9 +69,6 @@ protected:
         return QRectF(view_->screen_to_world(QPointF(0, 0)), QSizeF(VIEW_W, VIEW_H) / view_->zoom());
     }
 
-    QTemporaryDir dir_;
-    std::unique_ptr<Services> services_;
-    std::unique_ptr<MapView> view_;
 };
 
 TEST_F(MapRefineTest, TopZoomGetsASharpCloseUpOfTheSamePicture) {

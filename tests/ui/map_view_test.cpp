@@ -12,6 +12,7 @@
 
 #include "services/data_dir.h"
 #include "services/services.h"
+#include "support/map_test_fixture.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/map_view.h"
@@ -19,18 +20,11 @@
 namespace bodro {
 namespace {
 
-class MapViewTest : public ::testing::Test {
+class MapViewTest : public test::MapGameTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        set_data_dir(dir_.path());
-        UiTheme::set_content_scale(1.0);
-        services_ = std::make_unique<Services>();
-        services_->game.new_game();
-        view_ = std::make_unique<MapView>(*services_);
-        view_->resize(720, 1000);
-        view_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+        MapGameTest::SetUp();
+        open_view({720, 1000});
     }
 
     MapCamera& cam() { return view_->camera(); }
@@ -42,9 +36,6 @@ protected:
         QApplication::sendEvent(view_.get(), &e);
     }
 
-    QTemporaryDir dir_;
-    std::unique_ptr<Services> services_;
-    std::unique_ptr<MapView> view_;
 };
 
 TEST_F(MapViewTest, OpensFittedWithTheScaleBarForThatZoom) {
