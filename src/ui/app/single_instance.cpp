@@ -1,10 +1,17 @@
 #include "ui/app/single_instance.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
@@ -16,15 +23,13 @@ constexpr char RAISE[] = "raise\n";
 }
 
 SingleInstance::SingleInstance(const QString& data_dir, QObject* parent)
-    : QObject(parent), dir_(data_dir), lock_(QDir(data_dir).filePath(QString::fromLatin1(LOCK_NAME))) {
-    // A lock is stale only when its process is gone, never because a long game has held it for a
-    // long time.
-    lock_.setStaleLockTime(0);
-}
+    : QObject(parent), dir_(data_dir) {}
 
 SingleInstance::~SingleInstance() {
     if (server_) server_->close();
-    lock_.unlock();
+    // Closing releases the lock. The file stays: removing it would let a start that opened it a
+    // moment ago lock a file nobody else sees.
+    if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
 QString SingleInstance::server_name(const QString& data_dir) {
@@ -35,17 +40,25 @@ QString SingleInstance::server_name(const QString& data_dir) {
 
 bool SingleInstance::claim() {
     QDir().mkpath(dir_);
-    // tryLock removes a lock whose process no longer runs and takes it.
-    if (lock_.tryLock(0)) {
-        listen();
-        return true;
+    const QByteArray path = QFile::encodeName(QDir(dir_).filePath(QString::fromLatin1(LOCK_NAME)));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The directory cannot hold a lock (read-only, full): play rather than refuse to start.
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        if (!held) return true;
+        answered_ = ask_running_to_raise();
+        return false;
     }
-    if (lock_.error() != QLockFile::LockFailedError) {
-        // The directory cannot hold a lock (read-only, full): play rather than refuse to start.
-        return true;
+    lock_fd_ = fd;
+    // Who holds it, for a person looking; nothing reads it back, so it is not synced to disk.
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, pid.constData(), pid.size());
     }
-    answered_ = ask_running_to_raise();
-    return false;
+    listen();
+    return true;
 }
 
 void SingleInstance::listen() {

@@ -2,7 +2,6 @@
 #include <memory>
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -11,7 +10,8 @@ namespace bodro {
 // One game per data directory: two copies would play over one save.json and each day end would
 // overwrite the other's game. The first start holds a lock file in the data directory and listens
 // on a local socket named after that directory; a second start finds the lock, asks the first to
-// come to the front and ends. A lock left by a game that was killed is taken over.
+// come to the front and ends. The lock is the kernel's (flock), so it goes with the process that
+// held it: a game that was killed leaves a file that the next start simply locks again.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -42,7 +42,7 @@ private:
     void listen();
 
     QString dir_;
-    QLockFile lock_;
+    int lock_fd_ = -1;
     std::unique_ptr<QLocalServer> server_;
     bool answered_ = false;
 };

@@ -58,7 +58,11 @@ bool restore(QWidget& window) {
 
 void remember(const QWidget& window) {
     QSettings s = settings();
-    s.setValue(GEOMETRY_KEY, window.saveGeometry());
+    const QByteArray geometry = window.saveGeometry();
+    // Writing syncs the file to disk, which a busy disk makes slow; a window left as it was
+    // brought back costs nothing at quit.
+    if (s.value(GEOMETRY_KEY).toByteArray() == geometry) return;
+    s.setValue(GEOMETRY_KEY, geometry);
     s.sync();
 }
 
