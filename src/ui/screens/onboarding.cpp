@@ -103,7 +103,8 @@ void Onboarding::show_card(int index) {
     skip_->setVisible(!last);
     next_->setVisible(!last);
     start_->setVisible(last);
-    place_panel();
+    // Not yet sized: the resize that comes with showing places the panel, at the width it will have.
+    if (!testAttribute(Qt::WA_PendingResizeEvent)) place_panel();
 }
 
 void Onboarding::next() {
@@ -140,15 +141,20 @@ void Onboarding::place_panel() {
     panel_->setFixedWidth(w);
     // Measured with every card's texts in turn, so that the panel and its buttons keep one place
     // from card to card.
-    int h = 0;
-    for (const Card& card : cards()) {
-        title_->setText(card.title);
-        body_->setText(card.body);
-        h = std::max(h, panel_height(w));
+    if (w != measured_width_) {
+        int h = 0;
+        for (const Card& card : cards()) {
+            title_->setText(card.title);
+            body_->setText(card.body);
+            h = std::max(h, panel_height(w));
+        }
+        const Card& shown = cards()[static_cast<size_t>(index_)];
+        title_->setText(shown.title);
+        body_->setText(shown.body);
+        measured_width_ = w;
+        measured_height_ = h;
     }
-    const Card& shown = cards()[static_cast<size_t>(index_)];
-    title_->setText(shown.title);
-    body_->setText(shown.body);
+    const int h = measured_height_;
     panel_->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
