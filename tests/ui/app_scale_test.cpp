@@ -3,6 +3,7 @@
 
 #include "front_fixture.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_widgets.h"
 
 namespace bodro {
 namespace {
@@ -15,7 +16,7 @@ class ScaleTest : public AppFixture {};
 // Scales between the offered values used to widen the window without end: a screen's minimum
 // width above the window's raised the content scale, which raised that minimum again.
 TEST_F(ScaleTest, EveryScreenFitsTheWindowAtEveryScale) {
-    returning_player();
+    returning_player(false);  // with the banner strips and the splash, as the player has them
     AppWindow& window = open_window("main_menu", {972, 1728});
     // The window of a 1080 x 1920 screen, and a small one.
     for (const QSize size : {QSize(972, 1728), QSize(540, 960)}) {
@@ -35,6 +36,12 @@ TEST_F(ScaleTest, EveryScreenFitsTheWindowAtEveryScale) {
                 EXPECT_EQ(screen->size(), size) << where;
                 EXPECT_LE(screen->minimumSizeHint().width(), size.width()) << where;
                 EXPECT_LE(screen->minimumSizeHint().height(), size.height()) << where;
+                // Nor squeezed below what its laid-out buttons need once their texts wrap.
+                for (const KitButton* b : screen->findChildren<KitButton*>()) {
+                    if (!b->isVisibleTo(screen) || b->width() <= 0 || !b->parentWidget()->layout()) continue;
+                    const int need = b->hasHeightForWidth() ? b->heightForWidth(b->width()) : b->minimumSizeHint().height();
+                    EXPECT_GE(b->height(), std::min(need, b->maximumHeight())) << where << " " << b->text().toStdString();
+                }
                 if (window.size() != size) window.resize(size);
             }
         }

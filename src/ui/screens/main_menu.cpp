@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "services/services.h"
@@ -40,14 +41,22 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    root->addStretch(1);
     column_ = build_column();
     auto* centre = new QHBoxLayout();
     centre->addStretch(1);
     centre->addWidget(column_, 100);
     centre->addStretch(1);
-    root->addLayout(centre);
-    root->addStretch(1);
+    // Centred in the room above the banner strip, and scrolled where it is taller than that room
+    // (at the largest interface scale).
+    ScrollBody body = make_scroll_body(0);
+    auto* outer = static_cast<QVBoxLayout*>(body.content->layout());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setStretch(0, 1);
+    outer->setStretch(1, 0);
+    body.list->addStretch(1);
+    body.list->addLayout(centre);
+    body.list->addStretch(1);
+    root->addWidget(body.area, 1);
 
     if (!capture) {
         KitPanel* strip = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
