@@ -12,6 +12,8 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     long count() const;
+    // False in the sanitizer build, where nothing is counted.
+    static bool counts();
 
 private:
     long start_;

@@ -121,6 +121,10 @@ bool play_run(SoundManager& sound) {
         }
         wait_ms(step.pause_ms);
     }
+    if (!AllocationCounter::counts()) {
+        std::printf("%d cues played, allocations not counted in this build\n", played);
+        return true;
+    }
     std::printf("%d cues played: %ld allocations while playing them, the longest call %.1f us\n", played,
                 allocations, longest_ns / 1000.0);
     return allocations == 0;

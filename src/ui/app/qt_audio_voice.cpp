@@ -107,13 +107,18 @@ private:
 QtAudioVoice::QtAudioVoice(int open_after_ms) : feed_(std::make_unique<CueFeed>()) {
     thread_.setObjectName(QStringLiteral("bodro-audio"));
     output_ = new AudioOutput(*feed_, state_);
-    output_->moveToThread(&thread_);
-    feed_->moveToThread(&thread_);
     // Loading the module and opening the stream talk to the sound server: off the interface thread,
-    // and after the first frame.
-    QTimer::singleShot(open_after_ms, output_, [this] {
+    // and after the first frame. The timer is the output's child, so a voice gone before it fires
+    // takes it along (a free-standing single shot would outlive the thread, never freed).
+    auto* opener = new QTimer(output_);
+    opener->setSingleShot(true);
+    QObject::connect(opener, &QTimer::timeout, output_, [this] {
         if (!open_asked_.exchange(true)) output_->open();
     });
+    opener->start(open_after_ms);
+    // Moved with its active timer, which goes on in the audio thread.
+    output_->moveToThread(&thread_);
+    feed_->moveToThread(&thread_);
     thread_.start();
 }
 
