@@ -251,6 +251,7 @@ TEST_F(Session, UnreadableSaveIsKeptAsideAndANewGameStarts) {
     read_hint();
     frames(4 * 4 * 60 + 10, 1.0 / 60.0);
     EXPECT_EQ(game().day, 2);
+    services_->save.finish_writes();  // the day end's save is written beside the game
     EXPECT_TRUE(QFile::exists(path("save.json")));
     broken.seek(0);
     EXPECT_EQ(broken.readAll(), damaged);
