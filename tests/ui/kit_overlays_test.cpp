@@ -141,10 +141,14 @@ TEST_F(KitOverlays, NewestToastReplacesTheShownOneAndRunsItsOwnTimeline) {
     qint64 first_gone_ms = -1, second_gone_ms = -1;
     UiTheme::toast(root.get(), "первый");
     QPointer<QWidget> first = overlays("KitToast").value(0);
+    ASSERT_TRUE(first);
     QObject::connect(first, &QObject::destroyed, [&] { first_gone_ms = clock.elapsed(); });
-    QTest::qWait(1000);
-    const qint64 second_start_ms = clock.elapsed();
     const QRect place = first->geometry();
+    // Long enough that the first toast's remaining time differs from a fresh one's, short enough
+    // that a loaded machine does not let it run out before the second comes.
+    QTest::qWait(300);
+    ASSERT_TRUE(first) << "the machine stalled for the whole first toast";
+    const qint64 second_start_ms = clock.elapsed();
     UiTheme::toast(root.get(), "второй");
     // Quick messages do not pile up: the newest replaces the one shown, in its place.
     EXPECT_TRUE(first.isNull());
