@@ -3,74 +3,29 @@
 // histories. A slot step and a day end run inside a frame; the save follows every day end.
 #include <memory>
 
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
-#include "core/rng.h"
-#include "services/data_dir.h"
-#include "services/services.h"
+#include "bench_support.h"
 
 namespace {
 
 using namespace bodro;
+using namespace bodro::bench;
 
-constexpr int PLENTY = 1000000000;
-
-// Every machine working and so well stocked that a run never empties one: every step sells, as
-// in a busy game.
-void tend(GameState& game) {
-    for (const MachinePtr& m : game.machines) {
-        m->stock.fill(PLENTY);
-        m->condition = 100.0;
-        m->task = ServiceJob{};
-    }
-}
-
-struct BigGame {
-    QTemporaryDir dir;
-    std::unique_ptr<Services> services;
+struct BigGame : BenchGame {
     ResearchPtr studied;
 
     BigGame() {
-        set_data_dir(dir.path());
-        services = std::make_unique<Services>();
-        shared_rng().seed(1);  // the same weather and events in every run
         GameState& game = services->game;
-        EconomyManager& economy = services->economy;
-        game.new_game();
-        game.money = 1e12;
-        for (const LocationPtr& loc : game.locations)
-            if (game.machines.size() < 100) economy.buy_point(loc->data->id);
-        static const Role roles[] = {Role::TECHNICIAN, Role::MANAGER, Role::MARKETER};
-        for (int i = 0; i < 20; ++i) economy.hire_employee(roles[i % 3], 1 + i % 5, "Сотрудник");
-        for (const ResearchPtr& node : game.research)
-            if (node->data && economy.start_research(node->data->id)) {
-                studied = node;
-                break;
-            }
         // Full histories: the profit-and-loss list at its limit, a long bank record.
-        for (int day = 0; day < 70; ++day) {
-            tend(game);
-            for (int slot = 0; slot < 4; ++slot) economy.advance_slot();
-            keep_researching();
-        }
+        studied = build_big_chain(*services, 70);
         for (int i = 0; i < 60; ++i) {
             game.deposit_history.push_back(BankEntry{i + 1, 1000.0 * (i % 3 == 0 ? -1 : 1) * (i + 1)});
             game.loan_history.push_back(BankEntry{i + 1, 50000.0 * (i % 2 == 0 ? 1 : -1)});
         }
-        game.money = 1e12;
         game.pause_ticks(true);
-        tend(game);
+        tend_machines(game);
     }
 
-    // The technology stays in progress however many days a run plays.
-    void keep_researching() {
-        if (!studied) return;
-        studied->state = VMResearch::IN_PROGRESS;
-        studied->progress_hours = 0.0;
-    }
+    void keep_researching() { bench::keep_researching(studied); }
 };
 
 std::unique_ptr<BigGame> g_game;
@@ -84,7 +39,7 @@ BigGame& big_game() {
 void BM_SlotStep(benchmark::State& state) {
     BigGame& g = big_game();
     GameState& game = g.services->game;
-    tend(game);
+    tend_machines(game);
     long long served = 0;
     for (const MachinePtr& m : game.machines) served -= m->total_served;
     for (auto _ : state) {
@@ -106,7 +61,7 @@ void BM_DayEnd(benchmark::State& state) {
         state.PauseTiming();
         g.keep_researching();
         game.money = 1e12;
-        tend(game);
+        tend_machines(game);
         for (const EmployeePtr& e : game.employees) e->resting_today = false;
         state.ResumeTiming();
     }
@@ -140,10 +95,5 @@ BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_game.reset();
-    return 0;
+    return run_benchmarks(argc, argv, g_game);
 }

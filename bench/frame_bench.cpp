@@ -4,20 +4,12 @@
 // frame in which a day ends, with its save.
 #include <memory>
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QTemporaryDir>
-#include <QWidget>
 #include <QWindow>
 
+#include "bench_support.h"
 #include "core/econ.h"
-#include "core/rng.h"
-#include "services/data_dir.h"
-#include "services/services.h"
-#include "ui/app/frame_loop.h"
-#include "ui/app/router.h"
 #include "ui/app/screen.h"
 #include "ui/map/city_map_screen.h"
 #include "ui/map/city_visuals.h"
@@ -26,58 +18,29 @@
 namespace {
 
 using namespace bodro;
+using namespace bodro::bench;
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr double SPEED = 4.0;
-constexpr int PLENTY = 1000000000;
 
-struct MapGame {
-    QTemporaryDir dir;
-    std::unique_ptr<Services> services;
+struct MapGame : BenchGame {
     ResearchPtr studied;
-    QWidget host;
-    std::unique_ptr<Router> router;
-    FrameLoop frames;
-    std::unique_ptr<AppContext> ctx;
+    BenchShell shell{*services};
     std::unique_ptr<CityMapScreen> screen;
 
     MapGame() {
-        set_data_dir(dir.path());
-        services = std::make_unique<Services>();
-        shared_rng().seed(1);
         GameState& game = services->game;
-        EconomyManager& economy = services->economy;
-        game.new_game();
-        game.money = 1e12;
-        for (const LocationPtr& loc : game.locations)
-            if (game.machines.size() < 100) economy.buy_point(loc->data->id);
-        static const Role roles[] = {Role::TECHNICIAN, Role::MANAGER, Role::MARKETER};
-        for (int i = 0; i < 20; ++i) economy.hire_employee(roles[i % 3], 1 + i % 5, "Сотрудник");
-        for (const ResearchPtr& node : game.research)
-            if (node->data && economy.start_research(node->data->id)) {
-                studied = node;
-                break;
-            }
-        for (int day = 0; day < 30; ++day) {
-            tend();
-            for (int slot = 0; slot < 4; ++slot) economy.advance_slot();
-        }
-        game.money = 1e12;
+        studied = build_big_chain(*services, 30);
         game.hints_seen.insert("map");
         game.onboarding_done = true;
         game.game_speed = SPEED;
         tend();
-
         CityVisuals::shared();  // loaded long before, as in a game under way
-        host.resize(720, 1280);
-        host.show();
+        QWidget& host = shell.host;
         const QDeadlineTimer exposed(5000);
         while (!(host.windowHandle() && host.windowHandle()->isExposed()) && !exposed.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-        router = std::make_unique<Router>(&host);
-        ctx = std::make_unique<AppContext>(AppContext{*services, *router, frames});
-        router->set_context(ctx.get());
-        screen = std::make_unique<CityMapScreen>(*ctx, &host);
+        screen = std::make_unique<CityMapScreen>(*shell.ctx, &host);
         screen->resize(host.size());
         screen->show();
         // Its entrance fade over, as on a screen the player has been looking at.
@@ -94,15 +57,8 @@ struct MapGame {
         // An advert shown at a day end pauses the clock until it closes.
         services->game.days_since_interstitial = 0;
         services->game.pause_ticks(false);
-        for (const MachinePtr& m : services->game.machines) {
-            m->stock.fill(PLENTY);
-            m->condition = 100.0;
-            m->task = ServiceJob{};
-        }
-        if (studied) {
-            studied->state = VMResearch::IN_PROGRESS;
-            studied->progress_hours = 0.0;
-        }
+        tend_machines(services->game);
+        keep_researching(studied);
     }
 
     // What the frame loop does each frame, then the layout pass and the window's repaint.
@@ -162,10 +118,5 @@ BENCHMARK(BM_DayEndFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_game.reset();
-    return 0;
+    return run_benchmarks(argc, argv, g_game);
 }

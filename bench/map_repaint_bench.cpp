@@ -4,16 +4,12 @@
 // worker thread, never in a frame) is measured on its own.
 #include <memory>
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
-#include "services/data_dir.h"
-#include "services/services.h"
+#include "bench_support.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_painter.h"
 #include "ui/map/city_refiner.h"
@@ -23,20 +19,16 @@
 namespace {
 
 using namespace bodro;
+using namespace bodro::bench;
 
 constexpr int VIEW_W = 720;
 constexpr int VIEW_H = 1000;
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<Services> services;
+struct Fixture : BenchGame {
     std::unique_ptr<MapView> view;
     QImage target{VIEW_W, VIEW_H, QImage::Format_ARGB32_Premultiplied};
 
     Fixture() {
-        set_data_dir(dir.path());
-        services = std::make_unique<Services>();
-        services->game.new_game();
         // A chain of a few dozen machines, some broken, so every kind of marker and label is drawn.
         services->game.money = 1e9;
         int bought = 0;
@@ -151,10 +143,5 @@ BENCHMARK(BM_RepaintMaxZoomPanning)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture.reset();
-    return 0;
+    return run_benchmarks(argc, argv, g_fixture);
 }

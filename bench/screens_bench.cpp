@@ -3,20 +3,13 @@
 // day end) asks for. A screen must be built and painted within one frame (16 ms).
 #include <memory>
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QWidget>
 
-#include "services/data_dir.h"
-#include "services/services.h"
-#include "ui/app/frame_loop.h"
-#include "ui/app/router.h"
+#include "bench_support.h"
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_map_screen.h"
@@ -35,23 +28,16 @@
 namespace {
 
 using namespace bodro;
+using namespace bodro::bench;
 
 // A game some weeks in: several machines, staff, a technology in research, deposit and loan
 // history, a month of profit-and-loss entries; the clock stays paused.
-struct World {
-    QTemporaryDir dir;
-    std::unique_ptr<Services> services;
-    QWidget host;
-    std::unique_ptr<Router> router;
-    FrameLoop frames;
-    std::unique_ptr<AppContext> ctx;
+struct World : BenchGame {
+    BenchShell shell{*services};
 
     World() {
-        set_data_dir(dir.path());
-        services = std::make_unique<Services>();
         GameState& game = services->game;
         EconomyManager& economy = services->economy;
-        game.new_game();
         game.money = 500000.0;
         int bought = 0;
         for (const LocationPtr& loc : game.locations)
@@ -78,12 +64,6 @@ struct World {
         // Every hint seen, so each build measures the screen alone.
         for (const char* id : {"menu", "map", "employees", "competitors", "points", "bank", "research", "services", "tasks"})
             game.hints_seen.insert(id);
-
-        host.resize(720, 1280);
-        host.show();
-        router = std::make_unique<Router>(&host);
-        ctx = std::make_unique<AppContext>(AppContext{*services, *router, frames});
-        router->set_context(ctx.get());
     }
 };
 
@@ -120,8 +100,8 @@ void paint(QWidget* screen, QImage& frame) {
 // Kept out of line so that a profiler can pick out exactly the measured part.
 template <typename T>
 [[gnu::noinline]] T* build_and_paint(World& w, QImage& frame) {
-    auto* screen = new T(*w.ctx, &w.host);
-    screen->resize(w.host.size());
+    auto* screen = new T(*w.shell.ctx, &w.shell.host);
+    screen->resize(w.shell.host.size());
     screen->show();
     paint(screen, frame);
     return screen;
@@ -132,10 +112,10 @@ template <typename T>
 template <typename T>
 void BM_BuildAndFirstPaint(benchmark::State& state) {
     World& w = world();
-    QImage frame(w.host.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame(w.shell.host.size(), QImage::Format_ARGB32_Premultiplied);
     {
-        auto warm = std::make_unique<T>(*w.ctx, &w.host);
-        warm->resize(w.host.size());
+        auto warm = std::make_unique<T>(*w.shell.ctx, &w.shell.host);
+        warm->resize(w.shell.host.size());
         warm->show();
         paint(warm.get(), frame);
     }
@@ -154,12 +134,12 @@ void BM_BuildAndFirstPaint(benchmark::State& state) {
 // layout pass and a repaint of the whole screen.
 void BM_MarketRefreshOnMachinesChanged(benchmark::State& state) {
     World& w = world();
-    auto screen = std::make_unique<PointsMarketScreen>(*w.ctx, &w.host);
-    screen->resize(w.host.size());
+    auto screen = std::make_unique<PointsMarketScreen>(*w.shell.ctx, &w.shell.host);
+    screen->resize(w.shell.host.size());
     screen->show();
     flush();
     settle(screen.get());
-    QImage frame(w.host.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame(w.shell.host.size(), QImage::Format_ARGB32_Premultiplied);
     paint(screen.get(), frame);
     for (auto _ : state) {
         emit w.services->game.machines_changed();
@@ -172,12 +152,12 @@ void BM_MarketRefreshOnMachinesChanged(benchmark::State& state) {
 // The same after a purchase, when one row turns from a buy button into a profit figure and back.
 void BM_MarketRefreshAfterPurchaseAndSale(benchmark::State& state) {
     World& w = world();
-    auto screen = std::make_unique<PointsMarketScreen>(*w.ctx, &w.host);
-    screen->resize(w.host.size());
+    auto screen = std::make_unique<PointsMarketScreen>(*w.shell.ctx, &w.shell.host);
+    screen->resize(w.shell.host.size());
     screen->show();
     flush();
     settle(screen.get());
-    QImage frame(w.host.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame(w.shell.host.size(), QImage::Format_ARGB32_Premultiplied);
     const std::string id = w.services->game.locations.back()->data->id;
     for (auto _ : state) {
         w.services->economy.buy_point(id);
@@ -193,12 +173,12 @@ void BM_MarketRefreshAfterPurchaseAndSale(benchmark::State& state) {
 // Every heading and row removed and built again, laid out and the screen painted.
 void BM_MarketFullRebuild(benchmark::State& state) {
     World& w = world();
-    auto screen = std::make_unique<PointsMarketScreen>(*w.ctx, &w.host);
-    screen->resize(w.host.size());
+    auto screen = std::make_unique<PointsMarketScreen>(*w.shell.ctx, &w.shell.host);
+    screen->resize(w.shell.host.size());
     screen->show();
     flush();
     settle(screen.get());
-    QImage frame(w.host.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame(w.shell.host.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         screen->rebuild();
         flush();
@@ -228,10 +208,5 @@ BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, SettingsScreen)->Unit(benchmark::kMill
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_world.reset();
-    return 0;
+    return run_benchmarks(argc, argv, g_world);
 }
