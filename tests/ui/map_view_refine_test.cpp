@@ -121,6 +121,34 @@ TEST_F(MapRefineTest, OnlyMagnifiedViewsAreRefinedAndZoomingOutDropsTheCloseUp) 
 }
 
 // A view made while the picture still loads shows the points alone at once, then fades the picture in.
+// Between the zooms of the small levels and the close-ups the view keeps its last smooth frame of
+// the picture; every frame must still show where the camera is now.
+TEST_F(MapRefineTest, AKeptFrameOfThePictureFollowsTheCamera) {
+    const auto picture = CityVisuals::shared();
+    if (picture->is_empty()) GTEST_SKIP() << "assets/city_map.png not found";
+    const auto drawn_afresh = [&] {
+        QImage img(VIEW_W, VIEW_H, QImage::Format_RGB32);
+        img.fill(Qt::magenta);
+        QPainter p(&img);
+        const MapCamera& cam = view_->camera();
+        picture->draw(p, cam.world_origin_on_screen(), cam.zoom(), QRectF(0, 0, VIEW_W, VIEW_H), true);
+        view_->overlay().paint(p);
+        return img;
+    };
+    struct Place {
+        QPointF at;
+        double zoom;
+    };
+    // Kept frames come only at zooms drawn from the slow level: at the first the second is kept.
+    for (const Place& place : {Place{{2400, 3162}, 0.4}, Place{{2400, 3162}, 0.4}, Place{{2000, 3000}, 0.4},
+                               Place{{2000, 3000}, 0.5}, Place{{0, 0}, 0.4}, Place{{2400, 3162}, 0.4}}) {
+        view_->camera().set_state(place.at, place.zoom);
+        view_->camera().clamp();
+        ASSERT_FALSE(picture->quick_to_draw(view_->zoom())) << "not a zoom of the slow level";
+        EXPECT_EQ(frame(), drawn_afresh()) << place.at.x() << "," << place.at.y() << " at " << place.zoom;
+    }
+}
+
 TEST(MapPictureLoadTest, AViewMadeBeforeThePictureLoadsFadesItIn) {
     QTemporaryDir dir;
     set_data_dir(dir.path());

@@ -122,4 +122,33 @@ void CityVisuals::draw(QPainter& p, QPointF origin, double zoom, const QRectF& v
     p.restore();
 }
 
+bool CityVisuals::quick_to_draw(double zoom) const {
+    if (levels_.empty()) return true;
+    const QImage::Format f = levels_[static_cast<std::size_t>(level_for_zoom(zoom))].format();
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+void CityStill::draw(QPainter& p, const CityVisuals& visuals, QPointF origin, double zoom, const QRectF& view) {
+    const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    if (image_.isNull() || visuals_ != &visuals || origin_ != origin || zoom_ != zoom || view_ != view ||
+        image_.devicePixelRatio() != dpr) {
+        const QRectF world(origin, QSizeF(CityConfig::WORLD_WIDTH, CityConfig::WORLD_HEIGHT) * zoom);
+        // Where the picture fills the view the copy needs no alpha, and is a plain copy to draw.
+        const bool fills = world.contains(view);
+        const QSize size = (view.size() * dpr).toSize().expandedTo(QSize(1, 1));
+        if (image_.size() != size || image_.hasAlphaChannel() == fills)
+            image_ = QImage(size, fills ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(dpr);
+        if (!fills) image_.fill(Qt::transparent);
+        QPainter q(&image_);
+        q.translate(-view.topLeft());
+        visuals.draw(q, origin, zoom, view, true);
+        visuals_ = &visuals;
+        origin_ = origin;
+        zoom_ = zoom;
+        view_ = view;
+    }
+    p.drawImage(view.topLeft(), image_);
+}
+
 }  // namespace bodro

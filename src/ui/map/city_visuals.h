@@ -43,9 +43,28 @@ public:
     // Draws the world rectangle placed at origin (screen px) and scaled by zoom, clipped to
     // view (screen px). Smoothing is for still frames; panning draws nearest-neighbour.
     void draw(QPainter& p, QPointF origin, double zoom, const QRectF& view, bool smooth) const;
+    // Whether a zoom draws from a 32-bit level, which Qt scales quickly; the 16-bit full size it
+    // scales pixel by pixel, several times slower.
+    bool quick_to_draw(double zoom) const;
 
 private:
     std::vector<QImage> levels_;  // full size first
+};
+
+// The picture as a smooth frame drew it, kept at the view's size while the camera stays put: the map
+// repaints every frame while the clock runs, and a level slow to scale then costs one plain copy.
+class CityStill {
+public:
+    void draw(QPainter& p, const CityVisuals& visuals, QPointF origin, double zoom, const QRectF& view);
+    void clear() { image_ = QImage(); }
+    bool is_held() const { return !image_.isNull(); }
+
+private:
+    QImage image_;
+    const CityVisuals* visuals_ = nullptr;
+    QPointF origin_;
+    double zoom_ = 0.0;
+    QRectF view_;
 };
 
 // The game's city picture, loaded once per run on a worker thread while the menu is shown, so that

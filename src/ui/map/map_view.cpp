@@ -156,19 +156,25 @@ void MapView::apply_camera() {
 void MapView::set_visuals(std::shared_ptr<const CityVisuals> visuals) {
     disconnect(picture_wait_);
     visuals_ = std::move(visuals);
+    still_.clear();
     refiner_->clear();
     refine();
     update();
 }
 
+bool MapView::wants_close_up() const {
+    if (!visuals_ || visuals_->is_empty()) return false;
+    const double picture_px_per_unit = visuals_->level(0).width() / MapCamera::WORLD_W;
+    return camera_.zoom() > picture_px_per_unit * REFINE_MAGNIFICATION;
+}
+
 void MapView::refine() {
     if (!visuals_ || visuals_->is_empty()) return;
-    const double picture_px_per_unit = visuals_->level(0).width() / MapCamera::WORLD_W;
-    const double zoom = camera_.zoom();
-    if (zoom <= picture_px_per_unit * REFINE_MAGNIFICATION) {
+    if (!wants_close_up()) {
         if (!refiner_->tile().is_null() || refiner_->busy()) refiner_->clear();
         return;
     }
+    const double zoom = camera_.zoom();
     const QRectF seen(camera_.screen_to_world(QPointF(0, 0)), camera_.view_size() / zoom);
     refiner_->ensure(seen, zoom, REFINE_MARGIN);
 }
@@ -182,7 +188,20 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
         painter.save();
         painter.setOpacity(picture_opacity_);
     }
-    if (visuals_) visuals_->draw(painter, camera_.world_origin_on_screen(), camera_.zoom(), view, smooth);
+    if (visuals_) {
+        const QPointF origin = camera_.world_origin_on_screen();
+        const double zoom = camera_.zoom();
+        // A still frame at a zoom slow to draw is kept for the next; close-ups cover the picture
+        // soon and take their own memory, and a scaled painter would blur the copy.
+        const bool keep = smooth && !visuals_->quick_to_draw(zoom) && !wants_close_up() &&
+                          painter.transform().type() <= QTransform::TxTranslate;
+        if (keep) {
+            still_.draw(painter, *visuals_, origin, zoom, view);
+        } else {
+            still_.clear();
+            visuals_->draw(painter, origin, zoom, view, smooth);
+        }
+    }
     const CityRefiner::Tile& tile = refiner_->tile();
     if (!tile.is_null() && std::abs(tile.zoom - camera_.zoom()) <= 1e-9 * tile.zoom) {
         // Same zoom: one image pixel per screen pixel, a plain copy at the tile's place.

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QWidget>
 
+#include "ui/map/city_visuals.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/points_overlay.h"
 
@@ -15,7 +16,6 @@ namespace bodro {
 class Services;
 class KitButton;
 class KitPanel;
-class CityVisuals;
 class CityRefiner;
 
 // The map area of the city map: the city picture and the points drawn in one paint, the zoom
@@ -96,6 +96,7 @@ private:
     void update_scale_bar();
     void gesture_ended();
     void refine();
+    bool wants_close_up() const;
     void picture_arrived();
     bool ignore_mouse(const QMouseEvent* e) const;
 
@@ -103,6 +104,7 @@ private:
     MapCamera camera_;
     PointsOverlay overlay_;
     std::shared_ptr<const CityVisuals> visuals_;
+    CityStill still_;
     CityRefiner* refiner_ = nullptr;  // child
     KitButton* zoom_in_ = nullptr;
     KitButton* zoom_out_ = nullptr;
