@@ -150,6 +150,7 @@ TEST_F(KitOverlays, NewestToastReplacesTheShownOneAndRunsItsOwnTimeline) {
     ASSERT_TRUE(first) << "the machine stalled for the whole first toast";
     const qint64 second_start_ms = clock.elapsed();
     UiTheme::toast(root.get(), "второй");
+    const qint64 second_shown_ms = clock.elapsed();
     // Quick messages do not pile up: the newest replaces the one shown, in its place.
     EXPECT_TRUE(first.isNull());
     ASSERT_EQ(overlays("KitToast").size(), 1);
@@ -165,7 +166,7 @@ TEST_F(KitOverlays, NewestToastReplacesTheShownOneAndRunsItsOwnTimeline) {
     gone.reset();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 8000));
-    EXPECT_LE(first_gone_ms, second_start_ms) << "gone when the next came, not at the end of its time";
+    EXPECT_LE(first_gone_ms, second_shown_ms) << "gone when the next came, not at the end of its time";
     EXPECT_GE(second_gone_ms - second_start_ms, 3400 - 20) << "shown 3.0 s, then a 0.4 s fade";
 }
 
