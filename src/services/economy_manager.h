@@ -53,6 +53,10 @@ public:
     // --- prices, demand, sales ---
     const PriceMap& daily_prices();
     MenuStats menu_stats(const VMMachine& machine);
+    // Whole servings the machine's stock holds for its menu (the sale's limit besides demand).
+    static double servings_in_stock(const VMMachine& machine, const MenuStats& stats);
+    // Not one cup can be made from what is left: a sale would sell nothing.
+    bool sells_nothing(const VMMachine& machine) { return servings_in_stock(machine, menu_stats(machine)) < 1.0; }
     double price_factor(const VMMachine& machine) const;
     double slot_demand(const VMMachine& machine, int slot);
     double estimate_daily_revenue();

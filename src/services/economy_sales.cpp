@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/money.h"
 #include "core/rng.h"
@@ -159,6 +160,13 @@ void EconomyManager::advance_slot() {
     }
 }
 
+double EconomyManager::servings_in_stock(const VMMachine& machine, const MenuStats& stats) {
+    double servings = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < INGREDIENT_COUNT; ++i)
+        if (stats.use[i] > 0.0) servings = std::min(servings, std::floor(machine.stock[i] / stats.use[i]));
+    return servings;
+}
+
 void EconomyManager::sell_slot(VMMachine& machine, int slot) {
     if (machine.is_broken() || machine.is_busy()) return;
 
@@ -167,10 +175,7 @@ void EconomyManager::sell_slot(VMMachine& machine, int slot) {
     const VMLocation* loc = slot_factors_ ? point_of(machine.location_id) : outside.get();
     const double demand = demand_of(machine, loc, slot, stats, current_factors());
 
-    double servings = demand;
-    for (int i = 0; i < INGREDIENT_COUNT; ++i) {
-        if (stats.use[i] > 0.0) servings = std::min(servings, std::floor(machine.stock[i] / stats.use[i]));
-    }
+    const double servings = std::min(demand, servings_in_stock(machine, stats));
     const long long cups = std::max(0LL, static_cast<long long>(std::floor(servings)));
     if (cups == 0) return;
 

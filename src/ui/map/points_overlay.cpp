@@ -46,14 +46,6 @@ const VMMachine* first_machine_at(const GameState& game, const std::string& loca
     return nullptr;
 }
 
-// Not one cup can be made from what is left: the sale of a slot would sell nothing.
-bool sells_nothing(EconomyManager& economy, const VMMachine& m) {
-    const MenuStats stats = economy.menu_stats(m);
-    for (int i = 0; i < INGREDIENT_COUNT; ++i)
-        if (stats.use[i] > 0.0 && m.stock[i] < stats.use[i]) return true;
-    return false;
-}
-
 // The marks that tell the kinds apart without their colours: a cross for a broken machine, an
 // empty cup for one that has run dry. White strokes, centred on c, within radius r.
 void draw_cross(QPainter& p, QPointF c, double r) {
@@ -122,7 +114,7 @@ std::vector<OverlayMarker> PointsOverlay::markers() const {
         mk.pos = sp;
         if (const VMMachine* m = first_machine_at(game_, loc->data->id)) {
             mk.kind = m->is_broken()                   ? OverlayMarker::Kind::Broken
-                      : sells_nothing(economy_, *m) ? OverlayMarker::Kind::Empty
+                      : economy_.sells_nothing(*m) ? OverlayMarker::Kind::Empty
                                                     : OverlayMarker::Kind::Owned;
             if (labels) mk.label = profit_label(economy_.estimate_machine_profit(*m));
         } else {
