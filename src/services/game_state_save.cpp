@@ -16,7 +16,6 @@ namespace bodro {
 
 namespace {
 
-constexpr int SAVE_VERSION = 3;
 constexpr std::size_t PNL_HISTORY_MAX = 60;
 // The longest job: a repair lasts at most 10 game seconds.
 constexpr double MAX_JOB_SECONDS = 10.0;
@@ -193,7 +192,7 @@ std::vector<ResearchPtr> read_research(const Json& record) {
 
 Json GameState::serialize() const {
     Json r = Json::object();
-    r["version"] = SAVE_VERSION;
+    r["version"] = SaveManager::SAVE_VERSION;
     r["money"] = money;
     r["coins"] = coins;
     r["day"] = day;

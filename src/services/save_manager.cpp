@@ -16,7 +16,6 @@ namespace bodro {
 
 namespace {
 
-constexpr int SAVE_VERSION = 3;
 // Names tried for a set-aside save: save.json.broken, then .broken.1 up to this.
 constexpr int MAX_SET_ASIDE_NUMBER = 9999;
 const QString BLOCKED_REASON = QStringLiteral("an unreadable save is in the way and could not be set aside");

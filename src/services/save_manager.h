@@ -19,6 +19,9 @@ class SaveManager : public QObject {
     Q_OBJECT
 
 public:
+    // The record's layout; an older one is not read.
+    static constexpr int SAVE_VERSION = 3;
+
     SaveManager(GameState& game, EconomyManager& economy, QObject* parent = nullptr);
 
     SaveManager(const SaveManager&) = delete;
