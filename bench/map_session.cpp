@@ -1,12 +1,17 @@
 // A fresh session's first visit to the map, as the player makes it, in the game's own window at
 // 720×1280 with a saved game of 100 machines:
-//   map_session            the main menu's first frame, then "Продолжить" at once: prints the time
-//                          from the press to the end of the map's first painted frame (the first
-//                          frame of the screen's fade that shows anything), and whether the city
-//                          picture had loaded by then;
+//   map_session            the main menu's first frame, then the event loop runs as it does for the
+//                          player until the intro splash has played out (it swallows every press
+//                          while it is up, so no one can press sooner), then "Продолжить": prints
+//                          the time from the press to the end of the map's first painted frame (the
+//                          first frame of the screen's fade that shows anything), and whether the
+//                          city picture had loaded by then; on stderr also the longest gap between
+//                          the splash's frames, which whatever the game does meanwhile must keep
+//                          short;
 //   map_session --zoom     the same, then the map zoomed from fitted to the top zoom in the zoom
 //                          button's steps, each step drawn and its sharp close-up awaited; the
 //                          caller reads the process's peak memory.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +31,7 @@
 #include "ui/map/city_visuals.h"
 #include "ui/map/map_view.h"
 #include "ui/screen_registry.h"
+#include "ui/screens/intro_splash.h"
 #include "ui/screens/main_menu.h"
 
 namespace {
@@ -49,6 +55,31 @@ struct PaintCounter : QObject {
         return false;
     }
 };
+
+// The longest time between two paints of a widget, from its first paint on.
+struct FrameGaps : QObject {
+    std::chrono::steady_clock::time_point last{};
+    double longest_ms = 0.0;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Paint) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (paints++ > 0) longest_ms = std::max(longest_ms, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        return false;
+    }
+};
+
+// Runs the event loop until the menu's splash is gone; the longest gap between its frames.
+double play_splash(MainMenu& menu) {
+    IntroSplash* splash = menu.splash();
+    if (!splash) return 0.0;
+    FrameGaps gaps;
+    splash->installEventFilter(&gaps);
+    const QDeadlineTimer deadline(static_cast<int>(IntroSplash::DURATION * 1000) + 5000);
+    while (menu.splash() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return gaps.longest_ms;
+}
 
 // Kept out of line so that a profiler can pick out the measured part.
 [[gnu::noinline]] CityMapScreen* press_continue(AppWindow& window, MainMenu& menu) {
@@ -109,6 +140,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "map_session: no main menu with \"Продолжить\"\n");
         return 1;
     }
+    const double splash_gap = play_splash(*menu);
+    if (menu->splash()) {
+        std::fprintf(stderr, "map_session: the splash did not finish\n");
+        return 1;
+    }
 
     const bool picture_ready = CityPicture::instance().ready() != nullptr;
     const auto start = std::chrono::steady_clock::now();
@@ -124,6 +160,7 @@ int main(int argc, char** argv) {
     std::printf("continue_to_map_ms %.2f\n", ms(start, painted));
     std::fprintf(stderr, "map_session: built in %.2f ms, painted in %.2f ms; the picture was %s when pressed\n",
                  ms(start, built), ms(built, painted), picture_ready ? "ready" : "still loading");
+    std::fprintf(stderr, "map_session: the splash's longest gap between frames %.2f ms\n", splash_gap);
 
     if (zoom) zoom_to_top(*map->map_view());
     return 0;
