@@ -4,9 +4,10 @@
 #include <QString>
 
 #include "ui/app/screen.h"
+#include "ui/map/map_bottom_bar.h"
+#include "ui/map/map_hud.h"
 #include "ui/map/side_menu.h"
 
-class QHBoxLayout;
 class QLabel;
 
 namespace bodro {
@@ -14,7 +15,6 @@ namespace bodro {
 class EventBanner;
 class FpsGraph;
 class KitButton;
-class KitPanel;
 class MapPurchase;
 class MapView;
 
@@ -39,16 +39,16 @@ public:
     void set_speed(double speed);
 
     // --- for the shell's capture run and the tests ---
-    QLabel* money_label() const { return money_; }
-    QLabel* day_label() const { return day_; }
-    QLabel* weather_label() const { return weather_; }
-    QLabel* coins_label() const { return coins_; }
-    QLabel* level_label() const { return level_; }
-    KitButton* pause_button() const { return pause_; }
-    KitButton* speed_button() const { return speed_; }
-    KitButton* menu_button() const { return menu_; }
-    KitButton* collect_button() const { return collect_; }
-    const QList<KitButton*>& nav_buttons() const { return nav_; }
+    QLabel* money_label() const { return hud_.money; }
+    QLabel* day_label() const { return hud_.day; }
+    QLabel* weather_label() const { return hud_.weather; }
+    QLabel* coins_label() const { return hud_.coins; }
+    QLabel* level_label() const { return hud_.level; }
+    KitButton* pause_button() const { return hud_.pause; }
+    KitButton* speed_button() const { return hud_.speed; }
+    KitButton* menu_button() const { return hud_.menu; }
+    KitButton* collect_button() const { return bar_.collect; }
+    const QList<KitButton*>& nav_buttons() const { return bar_.nav; }
     MapView* map_view() const { return map_; }
     EventBanner* event_banner() const { return banner_; }
     FpsGraph* fps_graph() const { return fps_; }
@@ -56,11 +56,7 @@ public:
     SideMenu* side_menu() const { return menu_overlay_; }
 
 private:
-    KitPanel* build_hud();
-    // The badge and the controls close the HUD's row, or take a second row of their own where one
-    // row would need more width than the window has.
-    void arrange_hud();
-    KitPanel* build_bottom_bar();
+    void connect_controls();
     void subscribe();
     void refresh_hud();
     void day_changed();
@@ -72,19 +68,8 @@ private:
 
     double last_shown_income_ = -1.0;
 
-    KitPanel* hud_ = nullptr;
-    QHBoxLayout* hud_row_ = nullptr;
-    QHBoxLayout* hud_controls_ = nullptr;
-    QLabel* money_ = nullptr;
-    QLabel* day_ = nullptr;
-    QLabel* weather_ = nullptr;
-    QLabel* coins_ = nullptr;
-    QLabel* level_ = nullptr;
-    KitButton* pause_ = nullptr;
-    KitButton* speed_ = nullptr;
-    KitButton* menu_ = nullptr;
-    KitButton* collect_ = nullptr;
-    QList<KitButton*> nav_;
+    MapHud hud_;
+    MapBottomBar bar_;
     MapView* map_ = nullptr;
     EventBanner* banner_ = nullptr;
     FpsGraph* fps_ = nullptr;
