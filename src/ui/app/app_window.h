@@ -30,8 +30,14 @@ public:
     AppWindow(Services& services, const ScreenRegistration& register_screens, QWidget* parent = nullptr);
     ~AppWindow() override;
 
-    // Shows the first screen and starts the frame loop.
+    // Shows the first screen, starts the frame loop and the other screens' preparations.
     void start(const QString& first_screen = QStringLiteral("main_menu"));
+
+    // Readies a screen before its first visit, begun as the session's first screen is shown (unless
+    // that is the screen itself); it must change nothing the player sees or has. A screen's layer
+    // adds its own, once, before any window starts; the result is only for a static to hold.
+    using Preparation = std::function<void(AppWindow& window)>;
+    static bool prepare_before_first_visit(const QString& screen_id, Preparation prepare);
 
     // (width / 720) x ui_scale.
     static double content_scale_for(int window_width, double ui_scale);

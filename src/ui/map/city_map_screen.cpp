@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "services/services.h"
+#include "ui/app/app_window.h"
 #include "ui/app/frame_loop.h"
 #include "ui/app/router.h"
 #include "ui/kit/escape_action.h"
@@ -18,9 +19,18 @@
 #include "ui/map/map_hud.h"
 #include "ui/map/map_purchase.h"
 #include "ui/map/map_view.h"
+#include "ui/map/map_warmup.h"
 #include "ui/map/side_menu.h"
 
 namespace bodro {
+
+namespace {
+// The map is the screen a session most often opens next, and the menu's splash gives the time.
+const bool READIED_BEFORE_FIRST_VISIT =
+    AppWindow::prepare_before_first_visit(QStringLiteral("city_map"), [](AppWindow& window) {
+        new MapWarmup(window, window.router(), window.context().services.game);
+    });
+}  // namespace
 
 const QString CityMapScreen::HINT_TEXT = QStringLiteral(
     "Тапайте по серым «＋» точкам, чтобы купить автомат. Выручка копится в кнопку «Собрать выручку» внизу. "
@@ -93,14 +103,14 @@ void CityMapScreen::subscribe() {
 void CityMapScreen::refresh_hud() {
     const GameState& game = ctx_.services.game;
     hud_.show(game);
-    bar_.collect->setText(MapBottomBar::collect_text(game.accumulated_income));
+    bar_.show_uncollected(game.accumulated_income);
 }
 
 void CityMapScreen::frame(double /*elapsed_seconds*/) {
     const double floored = std::floor(ctx_.services.game.accumulated_income);
     if (floored == last_shown_income_) return;
     last_shown_income_ = floored;
-    bar_.collect->setText(MapBottomBar::collect_text(floored));
+    bar_.show_uncollected(floored);
 }
 
 void CityMapScreen::day_changed() {

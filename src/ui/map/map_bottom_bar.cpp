@@ -11,7 +11,9 @@
 
 namespace bodro {
 
-QString MapBottomBar::collect_text(double amount) { return QString::asprintf("💰 Собрать выручку (%.0f ₽)", amount); }
+void MapBottomBar::show_uncollected(double amount) const {
+    collect->setText(QString::asprintf("💰 Собрать выручку (%.0f ₽)", amount));
+}
 
 MapBottomBar MapBottomBar::build(int room) {
     MapBottomBar bar;

@@ -20,7 +20,8 @@ struct MapBottomBar {
     // rows of fewer where a longest word would not fit its button.
     static MapBottomBar build(int room);
 
-    static QString collect_text(double amount);
+    // The income waiting to be collected, in whole roubles, on the collect button.
+    void show_uncollected(double amount) const;
 };
 
 }  // namespace bodro
