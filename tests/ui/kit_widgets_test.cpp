@@ -11,6 +11,7 @@
 #include "services/game_state.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/text_measure.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -357,6 +358,26 @@ TEST_F(KitWidgets, ScreenFrameHeaderBackAndRowsThatRemoveThemselves) {
     EXPECT_EQ(no_sub.subtitle, nullptr);
     EXPECT_EQ(no_sub.panel->findChildren<QLabel*>().size(), 1);
     delete no_sub.panel;
+}
+
+TEST_F(KitWidgets, NumbersAreNeverSplitAcrossLines) {
+    const QString nbsp(QChar(0x00A0));
+    struct Case {
+        const char* text;
+        QString laid_out;
+    };
+    for (const Case& c : {Case{"+10 000", "+10" + nbsp + "000"},
+                          Case{"Погасить 10 000", "Погасить 10" + nbsp + "000"},
+                          Case{"1 234 567 ₽", "1" + nbsp + "234" + nbsp + "567 ₽"},
+                          Case{"день 3 из 7", "день 3 из 7"}, Case{" 5", " 5"}, Case{"5 ", "5 "}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(with_whole_numbers(QString::fromUtf8(c.text)), c.laid_out);
+    }
+    // A button's narrowest width holds the whole number, so wrapping puts it on a line of its own.
+    KitButton* button = UiTheme::mk_button(QStringLiteral("Погасить 10 000"));
+    const QFontMetrics metrics(button->font());
+    EXPECT_GE(button->minimumSizeHint().width(), metrics.horizontalAdvance("10" + nbsp + "000"));
+    delete button;
 }
 
 }  // namespace

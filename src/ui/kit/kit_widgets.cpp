@@ -229,8 +229,9 @@ void KitButton::animate_scale_to(double target) {
 }
 
 void KitButton::check_measures() const {
-    if (text_size_.width() >= 0 && measured_text_ == text()) return;
-    measured_text_ = text();
+    if (text_size_.width() >= 0 && measured_source_ == text()) return;
+    measured_source_ = text();
+    measured_text_ = with_whole_numbers(measured_source_);
     text_size_ = QSize(0, 0);
     if (!measured_text_.isEmpty())
         text_size_ = measured_text_rect(font(), QRect(0, 0, 100000, 100000), Qt::AlignCenter, measured_text_).size();
@@ -319,9 +320,16 @@ void KitButton::paintEvent(QPaintEvent*) {
     }
     paint_box(p, QRectF(rect()), *box);
     if (!text().isEmpty()) {
+        check_measures();
+        const QRect inner = rect().marginsRemoved(kit::content_margins(*box));
+        QFont shown = font();
+        // A word wider than the button (a whole number in a narrow column at a large scale) is
+        // drawn smaller rather than cut off at both ends.
+        if (longest_word_ > inner.width() && inner.width() > 0 && shown.pixelSize() > 0)
+            shown.setPixelSize(std::max(1, shown.pixelSize() * inner.width() / longest_word_));
         p.setPen(text_color);
-        p.setFont(font());
-        p.drawText(rect().marginsRemoved(kit::content_margins(*box)), TEXT_FLAGS, text());
+        p.setFont(shown);
+        p.drawText(inner, TEXT_FLAGS, measured_text_);
     }
     if (hasFocus()) paint_focus_ring(p, QRectF(rect()), *box);
 }
@@ -440,6 +448,26 @@ void KitLabel::changeEvent(QEvent* e) {
         break;
     }
     QLabel::changeEvent(e);
+}
+
+void KitLabel::paintEvent(QPaintEvent* e) {
+    // One line wider than the label (a long title at a large scale) is drawn smaller rather than
+    // cut off.
+    if (textFormat() == Qt::PlainText && one_plain_line() && !text().isEmpty() && font().pixelSize() > 0) {
+        const QRect inner = contentsRect();
+        const int flags = QStyle::visualAlignment(layoutDirection(), alignment());
+        const int wide = measured_text_rect(font(), QRect(0, 0, 100000, 2000), Qt::AlignLeft, text()).width();
+        if (wide > inner.width() && inner.width() > 0) {
+            QFont shown = font();
+            shown.setPixelSize(std::max(1, font().pixelSize() * inner.width() / wide));
+            QPainter p(this);
+            p.setFont(shown);
+            p.setPen(palette().color(foregroundRole()));
+            p.drawText(inner, flags, text());
+            return;
+        }
+    }
+    QLabel::paintEvent(e);
 }
 
 // --- KitPanel ---

@@ -69,7 +69,8 @@ private:
     // asked for them many times on every layout pass, and each fresh measure shapes the text.
     void check_measures() const;
 
-    mutable QString measured_text_;
+    mutable QString measured_source_;  // text() when last measured
+    mutable QString measured_text_;    // as laid out and painted
     mutable QSize text_size_{-1, -1};  // on one line
     mutable int longest_word_ = -1;
     mutable int wrap_width_ = -1;
@@ -98,6 +99,7 @@ public:
 
 protected:
     void changeEvent(QEvent*) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     // Drops the kept measures when what they depend on is no longer what they were taken for.

@@ -13,6 +13,13 @@ constexpr qsizetype MAX_ENTRIES = 8192;
 
 }  // namespace
 
+QString with_whole_numbers(const QString& text) {
+    QString out = text;
+    for (qsizetype i = 1; i + 1 < out.size(); ++i)
+        if (out[i] == QLatin1Char(' ') && out[i - 1].isDigit() && out[i + 1].isDigit()) out[i] = QChar(0x00A0);
+    return out;
+}
+
 QSize measured_once(const QString& key, const std::function<QSize()>& measure) {
     static QHash<QString, QSize> measured;
     if (const auto it = measured.constFind(key); it != measured.constEnd()) return *it;

@@ -15,6 +15,10 @@ namespace bodro {
 // GUI thread only.
 QRect measured_text_rect(const QFont& font, const QRect& box, int flags, const QString& text);
 
+// The text as it is laid out: a space between two digits ("10 000") becomes a no-break space, so
+// that a wrapped line never splits a number into what reads as two.
+QString with_whole_numbers(const QString& text);
+
 // The same for any measure: measure() once per key (which must name everything the size depends
 // on), its result after that.
 QSize measured_once(const QString& key, const std::function<QSize()>& measure);
