@@ -1,9 +1,9 @@
 #pragma once
-#include <memory>
-
-#include <QLocalServer>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+
+class QSocketNotifier;
 
 namespace bodro {
 
@@ -12,6 +12,7 @@ namespace bodro {
 // on a local socket named after that directory; a second start finds the lock, asks the first to
 // come to the front and ends. The lock is the kernel's (flock), so it goes with the process that
 // held it: a game that was killed leaves a file that the next start simply locks again.
+// The socket is a plain Unix one watched by the event loop, so the game needs no network module.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -32,6 +33,8 @@ public:
 
     // The local socket's name for a data directory.
     static QString server_name(const QString& data_dir);
+    // Where that socket lives: the temporary directory.
+    static QByteArray socket_path(const QString& data_dir);
 
 signals:
     // A second start asked for the window.
@@ -40,10 +43,13 @@ signals:
 private:
     bool ask_running_to_raise() const;
     void listen();
+    void accept_callers();
 
     QString dir_;
     int lock_fd_ = -1;
-    std::unique_ptr<QLocalServer> server_;
+    int server_fd_ = -1;
+    QByteArray listening_path_;
+    QSocketNotifier* incoming_ = nullptr;
     bool answered_ = false;
 };
 
