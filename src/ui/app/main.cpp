@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <QTimer>
 
 #include "capture/capture_run.h"
 #include "capture/icon_painter.h"
@@ -17,25 +16,10 @@
 #include "ui/app/quit_saver.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/window_memory.h"
+#include "ui/kit/idle_steps.h"
 #include "ui/screen_registry.h"
 
 namespace {
-
-// For start-up and memory measurements: quits once the first frame is painted. The quit is
-// queued, so the frame is finished and flushed before the loop ends.
-class QuitAfterFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !armed_) {
-            armed_ = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool armed_ = false;
-};
 
 QIcon app_icon() {
     QIcon icon;
@@ -72,7 +56,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bodropolis"));
     QGuiApplication::setDesktopFileName(QStringLiteral("bodropolis"));
-    QApplication::setWindowIcon(app_icon());
 
     // The screenshot run plays a prepared game and never saves, so it may run beside a game.
     bodro::SingleInstance instance(bodro::data_dir());
@@ -93,6 +76,7 @@ int main(int argc, char** argv) {
     if (options.capture) {
         // Every picture on the full portrait canvas, whatever the screen.
         window.resize(bodro::AppWindow::CANVAS_WIDTH, bodro::AppWindow::CANVAS_HEIGHT);
+        QApplication::setWindowIcon(app_icon());
         window.show();
         bodro::CaptureRun run(window);
         QObject::connect(&run, &bodro::CaptureRun::finished, &app, [](int code) { QCoreApplication::exit(code); });
@@ -105,8 +89,12 @@ int main(int argc, char** argv) {
     bodro::window_memory::keep(window);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { bodro::window_memory::remember(window); });
 
-    QuitAfterFirstPaint quitter;
-    if (options.quit_after_first_frame) app.installEventFilter(&quitter);
+    // What can wait for the first frame. For start-up and memory measurements the game quits once
+    // that frame is painted; the step is queued, so the frame is finished and flushed first.
+    bodro::IdleSteps after_first_frame;
+    if (options.quit_after_first_frame) after_first_frame.add([] { QCoreApplication::quit(); });
+    after_first_frame.add([] { QApplication::setWindowIcon(app_icon()); });
+    after_first_frame.start_after_first_paint(&app);
     window.show();
     window.start(options.first_screen);
     return app.exec();
