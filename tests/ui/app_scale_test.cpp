@@ -4,6 +4,7 @@
 #include "front_fixture.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/screens/main_menu.h"
 
 namespace bodro {
 namespace {
@@ -27,6 +28,8 @@ TEST_F(ScaleTest, EveryScreenFitsTheWindowAtEveryScale) {
             for (const QString& id : Router::SCREEN_IDS) {
                 window.router().go(id);
                 settle();
+                // The menu finishes building behind its splash; it is measured whole.
+                if (auto* menu = qobject_cast<MainMenu*>(window.router().current())) menu->finish_building();
                 const std::string where = id.toStdString() + " at " + std::to_string(scale) + " in " +
                                           std::to_string(size.width());
                 EXPECT_EQ(window.size(), size) << where;

@@ -174,6 +174,29 @@ TEST_F(MenuTest, SplashSwallowsTapsUntilItIsGone) {
     EXPECT_NE(menu->credits(), nullptr);
 }
 
+// Behind the splash the menu is built after the first frame, a part at a time; it is whole before
+// the splash lets anything show through, whether its steps ran or the fade came first.
+TEST_F(MenuTest, MenuBehindTheSplashIsWholeBeforeTheFade) {
+    const std::pair<const char*, double> cases[] = {{"steps run while the splash plays", 0.75},
+                                                    {"the fade begins first", 2.0}};
+    returning_player(/*capture=*/false);
+    open_window();
+    for (const auto& [name, splash_time] : cases) {
+        SCOPED_TRACE(name);
+        window_->router().go("main_menu");
+        MainMenu* menu = current<MainMenu>();
+        ASSERT_NE(menu->splash(), nullptr);
+        const auto whole = [menu] {
+            return find_button<KitButton>(menu, "Продолжить") && find_button<KitButton>(menu, "Авторы") &&
+                   testing::find_label(menu, "📢  Баннер (реклама)") && testing::find_label(menu, "Сложность");
+        };
+        EXPECT_FALSE(whole()) << "built before the first frame";
+        menu->splash()->freeze_at(splash_time);
+        if (splash_time < 1.75) EXPECT_TRUE(QTest::qWaitFor(whole, 5000));
+        EXPECT_TRUE(whole());
+    }
+}
+
 TEST_F(MenuTest, HintAboveTheSplashTakesTaps) {
     services().game.onboarding_done = true;
     open_window();

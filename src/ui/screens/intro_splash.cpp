@@ -97,6 +97,10 @@ void IntroSplash::freeze_at(double t) {
 void IntroSplash::set_time(double t) {
     t_ = t;
     update();
+    if (!fading_ && t >= FADE_START) {
+        fading_ = true;
+        emit fade_started();
+    }
 }
 
 bool IntroSplash::eventFilter(QObject* watched, QEvent* event) {
@@ -138,27 +142,32 @@ void IntroSplash::paintEvent(QPaintEvent*) {
     const double total = STEAM_AREA + STEAM_TO_CUP + CUP_AREA + GAP + TITLE_AREA + GAP + BAR_HEIGHT;
     double y = (h - total) / 2.0;
 
-    // Steam over the cup.
-    p.save();
-    p.setOpacity(f.opacity * f.steam_opacity);
-    p.setFont(logical_font(STEAM_FONT, true));
-    p.setPen(UiTheme::COL_TEXT_DIM);
-    for (int i = -1; i <= 1; ++i) {
-        const QRectF box(cx + i * STEAM_GAP - STEAM_GAP / 2.0, y - f.steam_rise, STEAM_GAP, STEAM_AREA);
-        p.drawText(box, Qt::AlignCenter, QStringLiteral("~"));
+    // Steam over the cup. A part at opacity 0 is not drawn at all: the first frame needs neither
+    // its font nor the colour emoji's picture.
+    if (f.steam_opacity > 0.0) {
+        p.save();
+        p.setOpacity(f.opacity * f.steam_opacity);
+        p.setFont(logical_font(STEAM_FONT, true));
+        p.setPen(UiTheme::COL_TEXT_DIM);
+        for (int i = -1; i <= 1; ++i) {
+            const QRectF box(cx + i * STEAM_GAP - STEAM_GAP / 2.0, y - f.steam_rise, STEAM_GAP, STEAM_AREA);
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("~"));
+        }
+        p.restore();
     }
-    p.restore();
     y += STEAM_AREA + STEAM_TO_CUP;
 
     // The cup, scaled about its centre.
-    p.save();
-    p.setOpacity(f.opacity * f.cup_opacity);
-    p.translate(cx, y + CUP_AREA / 2.0);
-    p.scale(f.cup_scale, f.cup_scale);
-    p.setFont(logical_font(CUP_FONT));
-    p.setPen(UiTheme::COL_ACCENT);
-    p.drawText(QRectF(-CUP_AREA, -CUP_AREA / 2.0, 2 * CUP_AREA, CUP_AREA), Qt::AlignCenter, QStringLiteral("☕"));
-    p.restore();
+    if (f.cup_opacity > 0.0) {
+        p.save();
+        p.setOpacity(f.opacity * f.cup_opacity);
+        p.translate(cx, y + CUP_AREA / 2.0);
+        p.scale(f.cup_scale, f.cup_scale);
+        p.setFont(logical_font(CUP_FONT));
+        p.setPen(UiTheme::COL_ACCENT);
+        p.drawText(QRectF(-CUP_AREA, -CUP_AREA / 2.0, 2 * CUP_AREA, CUP_AREA), Qt::AlignCenter, QStringLiteral("☕"));
+        p.restore();
+    }
     y += CUP_AREA + GAP;
 
     p.setFont(logical_font(TITLE_FONT, true));

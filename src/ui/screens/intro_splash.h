@@ -31,6 +31,8 @@ public:
     void freeze_at(double t);
 
 signals:
+    // The splash begins to fade: from now on what lies beneath shows through.
+    void fade_started();
     void finished();
 
 protected:
@@ -43,6 +45,7 @@ private:
 
     QVariantAnimation* timeline_;
     double t_ = 0.0;
+    bool fading_ = false;
 };
 
 }  // namespace bodro

@@ -10,6 +10,7 @@
 
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/idle_steps.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -27,7 +28,7 @@ constexpr double BANNER_HEIGHT = 96.0;
 const QString MainMenu::HINT_TEXT = QStringLiteral(
     "Добро пожаловать! Нажмите «Новая игра», выберите сложность и начните строить сеть кофейных автоматов.");
 
-MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
+MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), building_(new IdleSteps(this)) {
     setObjectName("main_menu");
     Services& services = ctx_.services;
     open_screen(this, services.game);
@@ -41,11 +42,6 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    column_ = build_column();
-    auto* centre = new QHBoxLayout();
-    centre->addStretch(1);
-    centre->addWidget(column_, 100);
-    centre->addStretch(1);
     // Centred in the room above the banner strip, and scrolled where it is taller than that room
     // (at the largest interface scale).
     ScrollBody body = make_scroll_body(0);
@@ -54,23 +50,34 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     outer->setStretch(0, 1);
     outer->setStretch(1, 0);
     body.list->addStretch(1);
-    body.list->addLayout(centre);
     body.list->addStretch(1);
     root->addWidget(body.area, 1);
+    queue_column(body.list);
 
     if (!capture) {
         KitPanel* strip = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
         strip->setFixedHeight(UiTheme::px(BANNER_HEIGHT));
-        QLabel* text = UiTheme::muted("📢  Баннер (реклама)", 14);
-        text->setAlignment(Qt::AlignCenter);
-        strip->body()->addWidget(text);
         banner_ = strip;
         keep_clear_of_toasts(strip);
         root->addWidget(strip);
+        building_->add([strip] {
+            QLabel* text = UiTheme::muted("📢  Баннер (реклама)", 14);
+            text->setAlignment(Qt::AlignCenter);
+            strip->body()->addWidget(text);
+            text->show();
+        });
     }
 
-    UiTheme::animate_in(column_);
     if (!capture && !ctx_.router.rebuilding()) splash_ = new IntroSplash(this);
+    if (splash_) {
+        // Nothing under the splash shows before it fades, so the first frame is the splash alone.
+        // The entrance fade would play unseen beneath it and is left out.
+        building_->start_after_first_paint(splash_);
+        connect(splash_, &IntroSplash::fade_started, this, &MainMenu::finish_building);
+    } else {
+        finish_building();
+        UiTheme::animate_in(column_);
+    }
     services.ads.show_banner();
     GameState& game = services.game;
     if (game.onboarding_done) {
@@ -90,31 +97,51 @@ void MainMenu::keep_state(QVariantMap& state) const {
     state[QStringLiteral("credits_open")] = !credits_.isNull();
 }
 
-QWidget* MainMenu::build_column() {
-    auto* column = new QWidget();
-    column->setMaximumWidth(UiTheme::px(COLUMN_MAX_WIDTH));
-    auto* list = new QVBoxLayout(column);
-    const int pad = UiTheme::px(16);
-    list->setContentsMargins(pad, pad, pad, pad);
-    list->setSpacing(UiTheme::px(10));
+void MainMenu::finish_building() { building_->finish(); }
 
-    QLabel* greeting = UiTheme::title("Здравствуйте! 👋", 34);
-    greeting->setAlignment(Qt::AlignCenter);
-    list->addWidget(greeting);
-    QLabel* subtitle = UiTheme::muted("Бодрополис — сеть кофейных автоматов", 16);
-    subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setWordWrap(true);
-    list->addWidget(subtitle);
+// A step at a time, each bringing at most a font or two: the column is put in its place, and
+// so laid out, only once it is whole.
+void MainMenu::queue_column(QVBoxLayout* place) {
+    building_->add([this] {
+        column_ = new QWidget();
+        column_->setMaximumWidth(UiTheme::px(COLUMN_MAX_WIDTH));
+        column_list_ = new QVBoxLayout(column_);
+        const int pad = UiTheme::px(16);
+        column_list_->setContentsMargins(pad, pad, pad, pad);
+        column_list_->setSpacing(UiTheme::px(10));
+        QLabel* greeting = UiTheme::title("Здравствуйте! 👋", 34);
+        greeting->setAlignment(Qt::AlignCenter);
+        column_list_->addWidget(greeting);
+    });
+    building_->add([this] {
+        QLabel* subtitle = UiTheme::muted("Бодрополис — сеть кофейных автоматов", 16);
+        subtitle->setAlignment(Qt::AlignCenter);
+        subtitle->setWordWrap(true);
+        column_list_->addWidget(subtitle);
+    });
+    building_->add([this] {
+        column_list_->addSpacing(UiTheme::px(18));
+        QLabel* caption = UiTheme::muted("Сложность", 15);
+        caption->setAlignment(Qt::AlignCenter);
+        column_list_->addWidget(caption);
+        difficulty_row_ = UiTheme::segmented({"Легко", "Нормально", "Сложно"}, difficulty_,
+                                             [this](int index) { difficulty_ = index; });
+        column_list_->addWidget(difficulty_row_);
+        column_list_->addSpacing(UiTheme::px(18));
+    });
+    building_->add([this] { add_tiles(); });
+    building_->add([this] { add_tile_grid(); });
+    building_->add([this, place] {
+        auto* centre = new QHBoxLayout();
+        centre->addStretch(1);
+        centre->addWidget(column_, 100);
+        centre->addStretch(1);
+        place->insertLayout(1, centre);
+        column_->show();
+    });
+}
 
-    list->addSpacing(UiTheme::px(18));
-    QLabel* caption = UiTheme::muted("Сложность", 15);
-    caption->setAlignment(Qt::AlignCenter);
-    list->addWidget(caption);
-    difficulty_row_ = UiTheme::segmented({"Легко", "Нормально", "Сложно"}, difficulty_,
-                                         [this](int index) { difficulty_ = index; });
-    list->addWidget(difficulty_row_);
-    list->addSpacing(UiTheme::px(18));
-
+void MainMenu::add_tiles() {
     Router* router = &ctx_.router;
     auto go = [router](const char* id) { return [router, id] { router->go(id); }; };
     continue_ = UiTheme::tile("▶", "Продолжить", go("city_map"));
@@ -123,6 +150,9 @@ QWidget* MainMenu::build_column() {
     tutorial_ = UiTheme::tile("📖", "Обучение", go("tutorial"));
     achievements_ = UiTheme::tile("🏆", "Достижения", go("achievements"));
     credits_tile_ = UiTheme::tile("👥", "Авторы", [this] { open_credits(); });
+}
+
+void MainMenu::add_tile_grid() {
     // Asked once, when the menu is built. Without a game in memory the save is read here, so an
     // unreadable one is set aside (and said so below) before the player taps anything.
     SaveManager& save = ctx_.services.save;
@@ -136,10 +166,11 @@ QWidget* MainMenu::build_column() {
     int tile_min = 0;
     for (KitButton* t : order) tile_min = std::max(tile_min, t->minimumSizeHint().expandedTo(t->minimumSize()).width());
     const QWidget* host = ctx_.router.host();
+    const int pad = UiTheme::px(16);
     const int room = std::min(host ? host->width() : UiTheme::px(720), UiTheme::px(COLUMN_MAX_WIDTH)) - 2 * pad;
     const int columns = columns_that_fit(room, tile_min, spacing, 3) >= 3 ? 3 : 2;
     for (int i = 0; i < 6; ++i) grid->addWidget(order[i], i / columns, i % columns);
-    list->addLayout(grid);
+    column_list_->addLayout(grid);
 
     // Said once: the player would otherwise only find a new day-1 game.
     if (const QString notice = save.take_set_aside_notice(); !notice.isEmpty()) {
@@ -148,9 +179,8 @@ QWidget* MainMenu::build_column() {
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        list->addWidget(label);
+        column_list_->addWidget(label);
     }
-    return column;
 }
 
 void MainMenu::start_new_game() {

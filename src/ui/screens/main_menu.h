@@ -1,6 +1,8 @@
 #pragma once
 #include <QPointer>
 
+class QVBoxLayout;
+
 #include "ui/app/screen.h"
 
 #include "ui/screens/credits_dialog.h"
@@ -9,10 +11,13 @@
 
 namespace bodro {
 
+class IdleSteps;
 class KitButton;
 
 // The front door: greeting, difficulty, six tiles, the credits, the intro splash, the banner
-// place and, on the first run, the onboarding.
+// place and, on the first run, the onboarding. Behind the splash, which hides all of it until it
+// fades, the column and the banner's text are built after the first frame, a part at a time; the
+// accessors below build whatever is still missing.
 class MainMenu : public Screen {
     Q_OBJECT
 
@@ -27,15 +32,15 @@ public:
     // The difficulty, the onboarding card and an open credits dialog; the splash has played.
     void keep_state(QVariantMap& state) const override;
 
-    KitButton* continue_tile() const { return continue_; }
-    KitButton* new_game_tile() const { return new_game_; }
-    KitButton* settings_tile() const { return settings_; }
-    KitButton* tutorial_tile() const { return tutorial_; }
-    KitButton* achievements_tile() const { return achievements_; }
-    KitButton* credits_tile() const { return credits_tile_; }
-    QWidget* difficulty_row() const { return difficulty_row_; }
-    QWidget* column() const { return column_; }
-    QWidget* banner() const { return banner_; }
+    KitButton* continue_tile() { finish_building(); return continue_; }
+    KitButton* new_game_tile() { finish_building(); return new_game_; }
+    KitButton* settings_tile() { finish_building(); return settings_; }
+    KitButton* tutorial_tile() { finish_building(); return tutorial_; }
+    KitButton* achievements_tile() { finish_building(); return achievements_; }
+    KitButton* credits_tile() { finish_building(); return credits_tile_; }
+    QWidget* difficulty_row() { finish_building(); return difficulty_row_; }
+    QWidget* column() { finish_building(); return column_; }
+    QWidget* banner() { finish_building(); return banner_; }
     IntroSplash* splash() const { return splash_.data(); }
     Onboarding* onboarding() const { return onboarding_.data(); }
     CreditsDialog* credits() const { return credits_.data(); }
@@ -43,13 +48,19 @@ public:
     // Asks first when a saved game would be lost.
     void start_new_game();
     void open_credits();
+    // Builds now whatever still waits behind the splash.
+    void finish_building();
 
 private:
-    QWidget* build_column();
+    void queue_column(QVBoxLayout* place);
+    void add_tiles();
+    void add_tile_grid();
     void begin_new_game();
 
     int difficulty_ = 1;
+    IdleSteps* building_;
     QWidget* column_ = nullptr;
+    QVBoxLayout* column_list_ = nullptr;
     QWidget* difficulty_row_ = nullptr;
     QWidget* banner_ = nullptr;
     KitButton* continue_ = nullptr;
