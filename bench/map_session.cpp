@@ -8,6 +8,8 @@
 //                          city picture had loaded by then; on stderr also the longest gap between
 //                          the splash's frames, which whatever the game does meanwhile must keep
 //                          short;
+//   map_session --await-warmup   the same, pressed only once the map's warm-up is through too: for a
+//                          profiler, under which the splash's seconds are too few for it;
 //   map_session --zoom     the same, then the map zoomed from fitted to the top zoom in the zoom
 //                          button's steps, each step drawn and its sharp close-up awaited; the
 //                          caller reads the process's peak memory.
@@ -30,6 +32,7 @@
 #include "ui/map/city_refiner.h"
 #include "ui/map/city_visuals.h"
 #include "ui/map/map_view.h"
+#include "ui/map/map_warmup.h"
 #include "ui/screen_registry.h"
 #include "ui/screens/intro_splash.h"
 #include "ui/screens/main_menu.h"
@@ -121,6 +124,7 @@ void zoom_to_top(MapView& view) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool zoom = argc > 1 && std::strcmp(argv[1], "--zoom") == 0;
+    const bool await_warmup = argc > 1 && std::strcmp(argv[1], "--await-warmup") == 0;
     QApplication app(argc, argv);
     QTemporaryDir dir;
     set_data_dir(dir.path());
@@ -146,6 +150,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const MapWarmup* warmup = window.findChild<MapWarmup*>();
+    const QDeadlineTimer warmup_deadline(60000);
+    while (await_warmup && warmup && !warmup->done() && !warmup_deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const bool warmed = warmup && warmup->done();
     const bool picture_ready = CityPicture::instance().ready() != nullptr;
     const auto start = std::chrono::steady_clock::now();
     CityMapScreen* map = press_continue(window, *menu);
@@ -158,8 +167,8 @@ int main(int argc, char** argv) {
     const auto painted = std::chrono::steady_clock::now();
     const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
     std::printf("continue_to_map_ms %.2f\n", ms(start, painted));
-    std::fprintf(stderr, "map_session: built in %.2f ms, painted in %.2f ms; the picture was %s when pressed\n",
-                 ms(start, built), ms(built, painted), picture_ready ? "ready" : "still loading");
+    std::fprintf(stderr, "map_session: built in %.2f ms, painted in %.2f ms; the picture was %s and the warm-up %s when pressed\n",
+                 ms(start, built), ms(built, painted), picture_ready ? "ready" : "still loading", warmed ? "done" : "not done");
     std::fprintf(stderr, "map_session: the splash's longest gap between frames %.2f ms\n", splash_gap);
 
     if (zoom) zoom_to_top(*map->map_view());

@@ -28,7 +28,7 @@ namespace {
 // The map is the screen a session most often opens next, and the menu's splash gives the time.
 const bool READIED_BEFORE_FIRST_VISIT =
     AppWindow::prepare_before_first_visit(QStringLiteral("city_map"), [](AppWindow& window) {
-        new MapWarmup(window, window.router(), window.context().services.game);
+        new MapWarmup(window, window.router(), window.context().services);
     });
 }  // namespace
 
@@ -45,8 +45,11 @@ CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
     // below, so they cause no interstitial.
     services.game.ensure_loaded();
 
+    // Laid out at the size it is shown at from the start: a pass at a placeholder size would
+    // measure the wrapped texts for widths no one sees.
     const QWidget* host = ctx_.router.host();
-    const int room = host ? host->width() : width();
+    if (host) resize(host->size());
+    const int room = width();
     hud_ = MapHud::build(services.game, room);
     bar_ = MapBottomBar::build(room);
     auto* column = new QVBoxLayout(this);

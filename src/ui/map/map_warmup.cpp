@@ -5,17 +5,18 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "services/game_state.h"
+#include "services/services.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
+#include "ui/map/event_banner.h"
 #include "ui/map/map_bottom_bar.h"
 #include "ui/map/map_hud.h"
 
 namespace bodro {
 
-MapWarmup::MapWarmup(QWidget& window, Router& router, const GameState& game)
-    : QObject(&window), window_(window), game_(game) {
+MapWarmup::MapWarmup(QWidget& window, Router& router, Services& services)
+    : QObject(&window), window_(window), services_(services) {
     timer_.setSingleShot(true);
     timer_.setInterval(STEP_GAP_MS);
     connect(&timer_, &QTimer::timeout, this, &MapWarmup::step);
@@ -49,16 +50,21 @@ void MapWarmup::plan() {
         auto* column = new QVBoxLayout(copy_.get());
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(MapHud::build(game_, room).panel);
+        const MapHud hud = MapHud::build(services_.game, room);
+        column->addWidget(hud.panel);
         column->addStretch(1);  // the map's place
+        (new EventBanner(services_, copy_.get()))->keep_below(hud.panel);
     });
     steps_.push_back([this, room] {
         const MapBottomBar bar = MapBottomBar::build(room);
-        bar.show_uncollected(game_.accumulated_income);
+        bar.show_uncollected(services_.game.accumulated_income);
         copy_->layout()->addWidget(bar.panel);
     });
     steps_.push_back([this] {
+        // Top down, as showing would: each part is laid out at the width it gets.
         copy_->layout()->activate();
+        for (QWidget* w : copy_->findChildren<QWidget*>())
+            if (w->layout()) w->layout()->activate();
         // Each part drawn on its own, a step each.
         for (QWidget* w : copy_->findChildren<QWidget*>()) steps_.push_back([this, w] { paint(w); });
         steps_.push_back([this] {
@@ -77,6 +83,8 @@ void MapWarmup::step() {
 }
 
 void MapWarmup::paint(QWidget* widget) {
+    // What its first resize asks once it is shown: a hidden widget gets no resize event.
+    if (widget->hasHeightForWidth()) widget->heightForWidth(widget->width());
     // At the window's pixel ratio: glyphs are cached per scale.
     const qreal ratio = window_.devicePixelRatioF();
     const QSize pixels = widget->size() * ratio;
