@@ -140,13 +140,17 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     window.repaint();  // the menu's first frame
     auto* menu = qobject_cast<MainMenu*>(window.router().current());
-    if (!menu || !menu->continue_tile()->isEnabled()) {
-        std::fprintf(stderr, "map_session: no main menu with \"Продолжить\"\n");
+    if (!menu) {
+        std::fprintf(stderr, "map_session: no main menu\n");
         return 1;
     }
     const double splash_gap = play_splash(*menu);
     if (menu->splash()) {
         std::fprintf(stderr, "map_session: the splash did not finish\n");
+        return 1;
+    }
+    if (!menu->continue_tile()->isEnabled()) {
+        std::fprintf(stderr, "map_session: no \"Продолжить\" on the menu\n");
         return 1;
     }
 

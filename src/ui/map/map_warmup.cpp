@@ -1,12 +1,12 @@
 #include "ui/map/map_warmup.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/idle_steps.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/event_banner.h"
@@ -16,70 +16,52 @@
 namespace bodro {
 
 MapWarmup::MapWarmup(QWidget& window, Router& router, Services& services)
-    : QObject(&window), window_(window), services_(services) {
-    timer_.setSingleShot(true);
-    timer_.setInterval(STEP_GAP_MS);
-    connect(&timer_, &QTimer::timeout, this, &MapWarmup::step);
+    : QObject(&window), window_(window), services_(services), steps_(new IdleSteps(this)) {
+    plan();
+    // The first frame comes first.
+    steps_->start_after_first_paint(&window);
     // Whatever is shown next is shown as it would be without the warm-up.
     connect(&router, &Router::screen_changed, this, [this] {
-        timer_.stop();
+        delete steps_;
+        steps_ = nullptr;
         copy_.reset();
-        window_.removeEventFilter(this);
     });
-    window_.installEventFilter(this);
 }
 
 MapWarmup::~MapWarmup() = default;
 
-bool MapWarmup::eventFilter(QObject* watched, QEvent* event) {
-    // The first frame comes first: the warm-up begins once it is painted.
-    if (watched == &window_ && event->type() == QEvent::Paint) {
-        window_.removeEventFilter(this);
-        plan();
-        timer_.start();
-    }
-    return QObject::eventFilter(watched, event);
-}
+bool MapWarmup::done() const { return steps_ && steps_->done(); }
 
 void MapWarmup::plan() {
-    const int room = window_.width();
-    steps_.push_back([this, room] {
+    steps_->add([this] {
         copy_ = std::make_unique<QWidget>();
         UiTheme::install(copy_.get());
-        copy_->resize(window_.size());
+        copy_->resize(window_.size());  // the window's size when the warm-up begins
         auto* column = new QVBoxLayout(copy_.get());
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        const MapHud hud = MapHud::build(services_.game, room);
+        const MapHud hud = MapHud::build(services_.game, copy_->width());
         column->addWidget(hud.panel);
         column->addStretch(1);  // the map's place
         (new EventBanner(services_, copy_.get()))->keep_below(hud.panel);
     });
-    steps_.push_back([this, room] {
-        const MapBottomBar bar = MapBottomBar::build(room);
+    steps_->add([this] {
+        const MapBottomBar bar = MapBottomBar::build(copy_->width());
         bar.show_uncollected(services_.game.accumulated_income);
         copy_->layout()->addWidget(bar.panel);
     });
-    steps_.push_back([this] {
+    steps_->add([this] {
         // Top down, as showing would: each part is laid out at the width it gets.
         copy_->layout()->activate();
         for (QWidget* w : copy_->findChildren<QWidget*>())
             if (w->layout()) w->layout()->activate();
         // Each part drawn on its own, a step each.
-        for (QWidget* w : copy_->findChildren<QWidget*>()) steps_.push_back([this, w] { paint(w); });
-        steps_.push_back([this] {
+        for (QWidget* w : copy_->findChildren<QWidget*>()) steps_->add([this, w] { paint(w); });
+        steps_->add([this] {
             copy_.reset();
             scratch_ = QPixmap();
         });
     });
-}
-
-void MapWarmup::step() {
-    if (next_ >= steps_.size()) return;
-    // A copy: a step may plan more steps, which moves the list.
-    const std::function<void()> current = steps_[next_++];
-    current();
-    if (next_ < steps_.size()) timer_.start();
 }
 
 void MapWarmup::paint(QWidget* widget) {
