@@ -77,6 +77,25 @@ TEST_F(OnboardingTest, ButtonsFollowTheCardCardByCard) {
     EXPECT_FALSE(QFile::exists(meta_path()));
 }
 
+// The panel keeps one height for all cards: that of the tallest, each laid out in full, at
+// window widths that wrap the texts differently.
+TEST_F(OnboardingTest, PanelIsAsTallAsItsTallestCard) {
+    for (const QSize size : {QSize(720, 1280), QSize(540, 960), QSize(360, 640)}) {
+        SCOPED_TRACE(size.width());
+        open_window("main_menu", size);
+        Onboarding* onboarding = current<MainMenu>()->onboarding();
+        ASSERT_NE(onboarding, nullptr);
+        KitPanel* panel = onboarding->panel();
+        int tallest = 0;
+        for (int card = 0; card < static_cast<int>(Onboarding::cards().size()); ++card) {
+            onboarding->show_card(card);
+            panel->layout()->activate();
+            tallest = std::max(tallest, panel->heightForWidth(panel->width()));
+        }
+        EXPECT_EQ(panel->height(), tallest);
+    }
+}
+
 TEST_F(OnboardingTest, SkipAndStartBothFinishAndAreRemembered) {
     struct Case {
         const char* name;

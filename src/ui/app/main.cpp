@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
 
 #include "capture/capture_run.h"
 #include "capture/icon_painter.h"
@@ -20,6 +21,22 @@
 #include "ui/screen_registry.h"
 
 namespace {
+
+// For start-up and memory measurements: quits once the first frame is painted. The quit is
+// queued, so the frame is finished and flushed before the loop ends.
+class QuitAfterFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !armed_) {
+            armed_ = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool armed_ = false;
+};
 
 QIcon app_icon() {
     QIcon icon;
@@ -89,10 +106,10 @@ int main(int argc, char** argv) {
     bodro::window_memory::keep(window);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { bodro::window_memory::remember(window); });
 
-    // What can wait for the first frame. For start-up and memory measurements the game quits once
-    // that frame is painted; the step is queued, so the frame is finished and flushed first.
+    QuitAfterFirstPaint quitter;
+    if (options.quit_after_first_frame) app.installEventFilter(&quitter);
+    // The icon is for the task bar, which can wait for the first frame.
     bodro::IdleSteps after_first_frame;
-    if (options.quit_after_first_frame) after_first_frame.add([] { QCoreApplication::quit(); });
     after_first_frame.add([] { QApplication::setWindowIcon(app_icon()); });
     after_first_frame.start_after_first_paint(&app);
     window.show();

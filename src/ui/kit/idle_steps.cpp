@@ -30,7 +30,9 @@ void IdleSteps::stop_watching() {
 bool IdleSteps::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         stop_watching();
-        start();
+        // From the pass after the one that painted: the frame is flushed and whatever waits for
+        // it (a start-up measurement's quit) comes before the first step.
+        QTimer::singleShot(0, this, &IdleSteps::start);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -20,7 +20,8 @@ public:
     void add(std::function<void()> step);
     // Runs the steps from the next pass of the event loop on.
     void start();
-    // Starts once `watched` has been painted; watching the application waits for any widget's paint.
+    // Starts once `watched` has been painted, a pass later; watching the application waits for any
+    // widget's paint.
     void start_after_first_paint(QObject* watched);
     // Runs every step still waiting, now. A step may call it too.
     void finish();

@@ -139,14 +139,21 @@ int Onboarding::panel_height(int w) const {
 void Onboarding::place_panel() {
     const int w = std::max(1, std::min(UiTheme::px(MAX_PANEL_WIDTH), static_cast<int>(width() * NARROW_FRACTION)));
     panel_->setFixedWidth(w);
-    // Measured with every card's texts in turn, so that the panel and its buttons keep one place
-    // from card to card.
+    // As tall as the tallest card, so that the panel and its buttons keep one place from card to
+    // card. The panel is measured once, with the shown card: only the title and the text change
+    // between cards, and the column's height is the sum of its rows', so another card differs by
+    // the heights of those two rows at the column's inner width.
     if (w != measured_width_) {
-        int h = 0;
+        const int shown_height = panel_height(w);
+        const QMargins margins = panel_->body()->contentsMargins() + panel_->contentsMargins();
+        const int inner = w - margins.left() - margins.right();
+        const auto rows = [this, inner] { return title_->heightForWidth(inner) + body_->heightForWidth(inner); };
+        const int shown_rows = rows();
+        int h = shown_height;
         for (const Card& card : cards()) {
             title_->setText(card.title);
             body_->setText(card.body);
-            h = std::max(h, panel_height(w));
+            h = std::max(h, shown_height - shown_rows + rows());
         }
         const Card& shown = cards()[static_cast<size_t>(index_)];
         title_->setText(shown.title);

@@ -58,8 +58,7 @@ private:
     GameState& game_;
     int index_ = 0;
     bool finished_ = false;
-    // The tallest card's height at this panel width: measuring all cards lays the panel out six
-    // times, and only a new width changes the answer.
+    // The tallest card's height at this panel width: only a new width changes the answer.
     int measured_width_ = -1;
     int measured_height_ = 0;
     KitPanel* panel_;
