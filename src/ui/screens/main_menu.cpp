@@ -42,17 +42,7 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), buil
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    // Centred in the room above the banner strip, and scrolled where it is taller than that room
-    // (at the largest interface scale).
-    ScrollBody body = make_scroll_body(0);
-    auto* outer = static_cast<QVBoxLayout*>(body.content->layout());
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setStretch(0, 1);
-    outer->setStretch(1, 0);
-    body.list->addStretch(1);
-    body.list->addStretch(1);
-    root->addWidget(body.area, 1);
-    queue_column(body.list);
+    queue_column(root);
 
     if (!capture) {
         KitPanel* strip = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
@@ -101,7 +91,7 @@ void MainMenu::finish_building() { building_->finish(); }
 
 // A step at a time, each bringing at most a font or two: the column is put in its place, and
 // so laid out, only once it is whole.
-void MainMenu::queue_column(QVBoxLayout* place) {
+void MainMenu::queue_column(QVBoxLayout* root) {
     building_->add([this] {
         column_ = new QWidget();
         column_->setMaximumWidth(UiTheme::px(COLUMN_MAX_WIDTH));
@@ -131,13 +121,25 @@ void MainMenu::queue_column(QVBoxLayout* place) {
     });
     building_->add([this] { add_tiles(); });
     building_->add([this] { add_tile_grid(); });
-    building_->add([this, place] {
+    building_->add([this, root] {
         auto* centre = new QHBoxLayout();
         centre->addStretch(1);
         centre->addWidget(column_, 100);
         centre->addStretch(1);
-        place->insertLayout(1, centre);
-        column_->show();
+        // Centred in the room above the banner strip, and scrolled where it is taller than that
+        // room (at the largest interface scale).
+        ScrollBody body = make_scroll_body(0);
+        auto* outer = static_cast<QVBoxLayout*>(body.content->layout());
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setStretch(0, 1);
+        outer->setStretch(1, 0);
+        body.list->addStretch(1);
+        body.list->addLayout(centre);
+        body.list->addStretch(1);
+        root->insertWidget(0, body.area, 1);
+        // Beneath whatever already lies over the menu: the splash, the walkthrough, a hint.
+        if (banner_) body.area->stackUnder(banner_);
+        body.area->show();
     });
 }
 

@@ -52,7 +52,7 @@ public:
     void finish_building();
 
 private:
-    void queue_column(QVBoxLayout* place);
+    void queue_column(QVBoxLayout* root);
     void add_tiles();
     void add_tile_grid();
     void begin_new_game();
