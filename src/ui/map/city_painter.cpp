@@ -1,5 +1,6 @@
 #include "ui/map/city_painter.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
@@ -140,7 +141,9 @@ private:
     QPainter p_;
     Rng rng_;
     std::set<std::pair<int, int>> point_nodes_;
-    std::vector<QPainterPath> grid_streets_;
+    // Plain segments, not paths: a path keeps the outline Qt converts it to for as long as it lives,
+    // and thousands of streets held through both strokes held megabytes of them.
+    std::vector<QLineF> grid_streets_;
     std::vector<std::pair<QPointF, QPointF>> dropped_;
 
     double rnd(double a, double b) { return rng_.uniform(a, b); }
@@ -550,12 +553,17 @@ private:
         return clip.subtracted(plan_.water);
     }
 
-    void stroke_streets(const std::vector<QPainterPath>& paths, double width, const QColor& fill_c, const QColor& casing) {
+    void stroke(const QPainterPath& path) { p_.drawPath(path); }
+    void stroke(const QLineF& line) { p_.drawLine(line); }
+
+    // The casing under every street first, then the streets; Shape is a path or a straight line.
+    template <class Shape>
+    void stroke_streets(const std::vector<Shape>& streets, double width, const QColor& fill_c, const QColor& casing) {
         p_.setBrush(Qt::NoBrush);
         p_.setPen(QPen(casing, width + 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        for (const auto& path : paths) p_.drawPath(path);
+        for (const Shape& street : streets) stroke(street);
         p_.setPen(QPen(fill_c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        for (const auto& path : paths) p_.drawPath(path);
+        for (const Shape& street : streets) stroke(street);
     }
 
     void paint_old_town_streets() {
@@ -760,10 +768,7 @@ private:
                 dropped_.emplace_back(a, b);
                 return;
             }
-            QPainterPath path;
-            path.moveTo(a);
-            path.lineTo(b);
-            grid_streets_.push_back(path);
+            grid_streets_.emplace_back(a, b);
         };
         for (int i = 0; i < LATTICE_COLS; ++i)
             for (int j = -1; j < LATTICE_ROWS; ++j) {
@@ -792,13 +797,12 @@ private:
     }
 
     void paint_grid_streets() {
-        const std::vector<QPainterPath>& streets = grid_streets_;
         p_.save();
         QPainterPath clip;
         clip.addRect(QRectF(0, 0, W, H));
         clip = clip.subtracted(plan_.reserved);
         p_.setClipPath(clip);
-        stroke_streets(streets, 9, STREET, STREET_CASING);
+        stroke_streets(grid_streets_, 9, STREET, STREET_CASING);
         p_.restore();
     }
 
