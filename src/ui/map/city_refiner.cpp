@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/city.h"
 #include "ui/map/city_painter.h"
 #include "ui/map/city_plan.h"
@@ -58,6 +62,10 @@ void CityRefiner::ensure(const QRectF& seen, double zoom, double margin) {
         const auto stale = [&] { return current->load() != generation; };
         if (stale()) return;
         QImage image = citymap::paint_city_region(plan(), rect, out, stale);
+#ifdef __GLIBC__
+        // The painting's many small blocks are free now, but the allocator would keep their pages.
+        malloc_trim(0);
+#endif
         if (image.isNull() || stale()) return;
         // The destructor waits for this job, so `this` is alive; the queued call is dropped if the
         // refiner is gone by the time the GUI thread gets to it.
