@@ -100,6 +100,32 @@ TEST_F(MapRefineTest, TopZoomGetsASharpCloseUpOfTheSamePicture) {
     EXPECT_TRUE(refined());
 }
 
+// A close-up over the whole view hides the picture, which is then not drawn at all; a pan that
+// leaves the close-up short shows the picture wherever the close-up no longer reaches.
+TEST_F(MapRefineTest, ThePictureShowsWhereverTheCloseUpDoesNotReach) {
+    if (CityVisuals::shared()->is_empty()) GTEST_SKIP() << "assets/city_map.png not found";
+    centre_at(2.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refined(); }, 30000));
+    const CityRefiner::Tile& tile = view_->refiner().tile();
+    QImage covered(VIEW_W, VIEW_H, QImage::Format_RGB32);
+    covered.fill(Qt::magenta);
+    {
+        QPainter p(&covered);
+        const QPointF at = view_->camera().world_to_screen(tile.world_rect.topLeft());
+        p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), tile.image);
+        view_->overlay().paint(p);
+    }
+    EXPECT_TRUE(frame() == covered);
+
+    view_->camera().pan_by(QPointF(VIEW_W * 0.6, VIEW_H * 0.6));
+    const QImage panned = frame();
+    EXPECT_TRUE(view_->refiner().covers(tile.world_rect, 2.0)) << "the old close-up is still drawn";
+    int background = 0;
+    for (int y = 0; y < VIEW_H; ++y)
+        for (int x = 0; x < VIEW_W; ++x) background += panned.pixel(x, y) == QColor(Qt::magenta).rgb();
+    EXPECT_EQ(background, 0);
+}
+
 TEST_F(MapRefineTest, OnlyMagnifiedViewsAreRefinedAndZoomingOutDropsTheCloseUp) {
     if (CityVisuals::shared()->is_empty()) GTEST_SKIP() << "assets/city_map.png not found";
     // The picture has 0.625 px per world unit; refinement starts beyond 1.2 screen px per picture px.

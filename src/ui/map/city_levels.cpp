@@ -1,7 +1,12 @@
 #include "ui/map/city_levels.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QSaveFile>
@@ -102,6 +107,19 @@ std::vector<QImage> map_levels(const QString& path) {
         offset += bpl * ht;
     }
     return levels;
+}
+
+void release_rows(const QImage& mapped_level, int top, int bottom) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, mapped_level.height());
+    if (top >= bottom) return;
+    // Whole pages only: the pages at the ends are shared with rows that stay.
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto bits = reinterpret_cast<std::uintptr_t>(mapped_level.constBits());
+    const auto bpl = static_cast<std::uintptr_t>(mapped_level.bytesPerLine());
+    const std::uintptr_t start = (bits + static_cast<std::uintptr_t>(top) * bpl + page - 1) / page * page;
+    const std::uintptr_t end = (bits + static_cast<std::uintptr_t>(bottom) * bpl) / page * page;
+    if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 
 }  // namespace bodro::citylevels

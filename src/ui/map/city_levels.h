@@ -18,4 +18,9 @@ bool write_levels(const std::vector<QImage>& levels, const QString& path, QStrin
 // which stays open as long as any of them lives.
 std::vector<QImage> map_levels(const QString& path);
 
+// Hands the pages that hold only rows [top, bottom) of a level from map_levels back to the system:
+// they stay in the file cache and are read in again when drawn. Never for an image in ordinary
+// memory, whose pixels would be lost.
+void release_rows(const QImage& mapped_level, int top, int bottom);
+
 }  // namespace bodro::citylevels

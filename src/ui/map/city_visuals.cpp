@@ -1,6 +1,7 @@
 #include "ui/map/city_visuals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -75,10 +76,15 @@ std::shared_ptr<const CityVisuals> CityPicture::wait() {
     return picture_;
 }
 
+std::shared_ptr<const CityVisuals> CityVisuals::map_file(const QString& path) {
+    std::vector<QImage> levels = citylevels::map_levels(path);
+    if (levels.empty()) return nullptr;
+    return std::shared_ptr<const CityVisuals>(new CityVisuals(std::move(levels), true));
+}
+
 std::shared_ptr<const CityVisuals> CityPicture::load() {
     if (const QString levels = CityVisuals::find_asset(QStringLiteral("city_map.levels")); !levels.isEmpty()) {
-        std::vector<QImage> mapped = citylevels::map_levels(levels);
-        if (!mapped.empty()) return std::make_shared<const CityVisuals>(std::move(mapped));
+        if (auto mapped = CityVisuals::map_file(levels)) return mapped;
         std::fprintf(stderr, "[CityVisuals] %s is unreadable; decoding the picture instead\n", qPrintable(levels));
     }
     const QString path = CityVisuals::find_asset(QStringLiteral("city_map.png"));
@@ -111,10 +117,13 @@ void CityVisuals::draw(QPainter& p, QPointF origin, double zoom, const QRectF& v
     // The part of the world the view shows, in world units.
     const QRectF seen = QRectF((view.topLeft() - origin) / zoom, view.size() / zoom).intersected(world);
     if (seen.isEmpty()) return;
-    const QImage& img = levels_[static_cast<std::size_t>(level_for_zoom(zoom))];
+    const int level = level_for_zoom(zoom);
+    const QImage& img = levels_[static_cast<std::size_t>(level)];
     const double sx = img.width() / CityConfig::WORLD_WIDTH;
     const double sy = img.height() / CityConfig::WORLD_HEIGHT;
     const QRectF source(seen.x() * sx, seen.y() * sy, seen.width() * sx, seen.height() * sy);
+    // Smoothing reads a row beyond each edge.
+    reading(level, {static_cast<int>(std::floor(source.top())) - 1, static_cast<int>(std::ceil(source.bottom())) + 1}, smooth);
     const QRectF target(origin + seen.topLeft() * zoom, seen.size() * zoom);
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
@@ -127,6 +136,25 @@ bool CityVisuals::quick_to_draw(double zoom) const {
     const QImage::Format f = levels_[static_cast<std::size_t>(level_for_zoom(zoom))].format();
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }
+
+void CityVisuals::reading(int level, Rows rows, bool settled) const {
+    if (!mapped_) return;
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        Rows& read = read_[i];
+        if (static_cast<int>(i) != level) {
+            citylevels::release_rows(levels_[i], read.top, read.bottom);
+            read = {};
+        } else if (settled) {
+            citylevels::release_rows(levels_[i], read.top, rows.top);
+            citylevels::release_rows(levels_[i], rows.bottom, read.bottom);
+            read = rows;
+        } else {
+            read = read.top < read.bottom ? Rows{std::min(read.top, rows.top), std::max(read.bottom, rows.bottom)} : rows;
+        }
+    }
+}
+
+void CityVisuals::release_pages() const { reading(-1, {}, true); }
 
 void CityStill::draw(QPainter& p, const CityVisuals& visuals, QPointF origin, double zoom, const QRectF& view) {
     const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;

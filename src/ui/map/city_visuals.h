@@ -23,7 +23,10 @@ public:
     // An empty picture: draws nothing.
     CityVisuals() = default;
     explicit CityVisuals(const QImage& picture);
-    explicit CityVisuals(std::vector<QImage> levels) : levels_(std::move(levels)) {}
+    // The levels of a file from citylevels::write_levels, mapped, not read: a settled frame hands
+    // back the pages of the rows it no longer draws from (the file cache keeps them), so the game
+    // holds only what the camera shows. Null when the file is missing or unreadable.
+    static std::shared_ptr<const CityVisuals> map_file(const QString& path);
 
     // The picture of the game, loaded once per run and shared by every visit to the map; waits
     // for the load (see CityPicture). Empty (not null) when the file is missing or unreadable: the
@@ -46,9 +49,26 @@ public:
     // Whether a zoom draws from a 32-bit level, which Qt scales quickly; the 16-bit full size it
     // scales pixel by pixel, several times slower.
     bool quick_to_draw(double zoom) const;
+    // Nothing is drawn from the picture for a while (a close-up covers the view): the pages of a
+    // mapped picture go back until the next draw.
+    void release_pages() const;
 
 private:
+    struct Rows {
+        int top = 0;
+        int bottom = 0;  // past the last
+    };
+    CityVisuals(std::vector<QImage> mapped_levels, bool mapped)
+        : levels_(std::move(mapped_levels)), read_(levels_.size()), mapped_(mapped) {}
+    // A frame reads `rows` of `level`: the other levels' pages go back, and a settled frame's also
+    // those of the rows of this level that it does not read.
+    void reading(int level, Rows rows, bool settled) const;
+
     std::vector<QImage> levels_;  // full size first
+    // Per level, the rows frames have read since their pages last went back. Only mapped pictures
+    // keep it, and they are drawn on the GUI thread only.
+    mutable std::vector<Rows> read_;
+    bool mapped_ = false;
 };
 
 // The picture as a smooth frame drew it, kept at the view's size while the camera stays put: the map

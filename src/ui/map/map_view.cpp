@@ -188,7 +188,19 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
         painter.save();
         painter.setOpacity(picture_opacity_);
     }
-    if (visuals_) {
+    const CityRefiner::Tile& tile = refiner_->tile();
+    const bool tile_drawn = !tile.is_null() && std::abs(tile.zoom - camera_.zoom()) <= 1e-9 * tile.zoom;
+    // Same zoom: one image pixel per screen pixel, a plain copy at the tile's place.
+    const QPointF at = tile_drawn ? camera_.world_to_screen(tile.world_rect.topLeft()) : QPointF();
+    const QRectF tile_rect(QPointF(std::round(at.x()), std::round(at.y())),
+                           QSizeF(tile.image.size()) / tile.image.devicePixelRatio());
+    // An opaque close-up over the whole view hides the picture: it is not drawn, and lets its memory go.
+    const bool hidden = tile_drawn && !tile.image.hasAlphaChannel() && !fading && painter.opacity() >= 1.0 &&
+                        painter.transform().type() <= QTransform::TxTranslate && tile_rect.contains(view);
+    if (visuals_ && hidden) {
+        still_.clear();
+        visuals_->release_pages();
+    } else if (visuals_) {
         const QPointF origin = camera_.world_origin_on_screen();
         const double zoom = camera_.zoom();
         // A still frame at a zoom slow to draw is kept for the next; close-ups cover the picture
@@ -202,12 +214,7 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
             visuals_->draw(painter, origin, zoom, view, smooth);
         }
     }
-    const CityRefiner::Tile& tile = refiner_->tile();
-    if (!tile.is_null() && std::abs(tile.zoom - camera_.zoom()) <= 1e-9 * tile.zoom) {
-        // Same zoom: one image pixel per screen pixel, a plain copy at the tile's place.
-        const QPointF at = camera_.world_to_screen(tile.world_rect.topLeft());
-        painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), tile.image);
-    }
+    if (tile_drawn) painter.drawImage(tile_rect.topLeft(), tile.image);
     if (fading) painter.restore();
     overlay_.paint(painter);
 }
