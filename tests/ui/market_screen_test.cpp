@@ -5,6 +5,7 @@
 
 #include "front_fixture.h"
 #include "core/catalog.h"
+#include "ui/kit/kit_row.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/screens/points_market_screen.h"
 
@@ -36,8 +37,8 @@ protected:
         return current<PointsMarketScreen>();
     }
 
-    static QWidget* row_for(PointsMarketScreen* s, const std::string& id) {
-        for (KitPanel* p : s->findChildren<KitPanel*>("ListRow"))
+    static KitRow* row_for(PointsMarketScreen* s, const std::string& id) {
+        for (KitRow* p : s->findChildren<KitRow*>())
             if (p->isVisibleTo(s) && p->property("location_id").toString().toStdString() == id) return p;
         return nullptr;
     }
@@ -50,10 +51,7 @@ protected:
         return row ? row->findChild<QLabel*>("PointProfit") : nullptr;
     }
     // The title line as the player reads it: the icon in front of the point's title.
-    static QString title_line(QWidget* row) {
-        return row->findChild<QLabel*>("RowIcon")->property("icon").toString() + " " +
-               row->findChild<QLabel*>("RowTitle")->text();
-    }
+    static QString title_line(const KitRow* row) { return row->icon() + " " + row->title(); }
     void tap(QWidget* w) {
         ASSERT_NE(w, nullptr);
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
@@ -84,7 +82,7 @@ TEST_F(MarketScreenTest, PointsAreGroupedUnderTheirDistrictsInCatalogueOrder) {
         QWidget* w = s->list()->itemAt(i)->widget();
         ASSERT_NE(w, nullptr);
         if (w->objectName() == "DistrictHeading") shown << static_cast<QLabel*>(w)->text();
-        else shown << w->property("location_id").toString() + " " + title_line(w);
+        else shown << w->property("location_id").toString() + " " + title_line(qobject_cast<KitRow*>(w));
     }
     QStringList expected;
     for (const std::string& d : Catalog::districts()) {
@@ -93,10 +91,10 @@ TEST_F(MarketScreenTest, PointsAreGroupedUnderTheirDistrictsInCatalogueOrder) {
             if (p.district == d) expected << QString::fromStdString(p.id + " " + p.icon + " " + p.title);
     }
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(s->findChildren<KitPanel*>("ListRow").size(), 100);
+    EXPECT_EQ(s->findChildren<KitRow*>().size(), 100);
 
     const LocationData& p = Catalog::locations()[5];
-    EXPECT_EQ(row_for(s, p.id)->findChild<QLabel*>("RowSubtitle")->text(),
+    EXPECT_EQ(row_for(s, p.id)->subtitle(),
               QString::asprintf("Трафик ~%.0f ч/д · Аренда %.0f ₽/д", std::round(p.base_traffic), std::round(p.rent_per_day)));
     EXPECT_EQ(s->findChild<QLabel*>("ScreenTitle")->text(), "🏪 Точки");
 }
@@ -173,12 +171,12 @@ TEST_F(MarketScreenTest, ConfirmedPurchaseTurnsTheRowAndReEvaluatesTheOthers) {
     // Still affordable exactly; a dearer one is not any more.
     EXPECT_TRUE(buy_button(s, other->id)->isEnabled());
     int disabled = 0;
-    for (KitPanel* row : s->findChildren<KitPanel*>("ListRow"))
+    for (KitRow* row : s->findChildren<KitRow*>())
         if (KitButton* b = row->findChild<KitButton*>("BuyButton"); b && row->isVisibleTo(s) && !b->isEnabled()) ++disabled;
     EXPECT_GT(disabled, 0);
     // The header keeps the figure it was built with.
     EXPECT_EQ(s->money_label()->text(), QString::asprintf("%.0f ₽", money));
-    EXPECT_EQ(s->findChildren<KitPanel*>("ListRow").size(), 100);
+    EXPECT_EQ(s->findChildren<KitRow*>().size(), 100);
 }
 
 TEST_F(MarketScreenTest, PurchaseRefusedAfterTheConfirmationJustClosesIt) {
@@ -217,6 +215,30 @@ TEST_F(MarketScreenTest, ListFollowsMachinesChangedFromElsewhere) {
     settle();
     EXPECT_NE(buy_button(s, "p0"), nullptr);
     EXPECT_NE(profit_label(s, p.id), nullptr);
+}
+
+TEST_F(MarketScreenTest, TabWalksEveryBuyButtonInListOrderAndScrollsItIntoView) {
+    PointsMarketScreen* s = open(1e9);
+    QList<KitButton*> buttons;
+    for (int i = 0; i < s->list()->count(); ++i)
+        if (auto* row = qobject_cast<KitRow*>(s->list()->itemAt(i)->widget()))
+            if (auto* buy = qobject_cast<KitButton*>(row->trailing())) buttons << buy;
+    ASSERT_EQ(buttons.size(), 99);  // every point but the starter one
+    auto* area = s->findChild<QScrollArea*>();
+    // From the header's back button on: the list's own stop, then its buttons.
+    s->findChild<QWidget*>("BackButton")->setFocus(Qt::TabFocusReason);
+    QList<KitButton*> reached;
+    for (int tabs = 0; tabs < buttons.size() + 3 && reached.size() < buttons.size(); ++tabs) {
+        QTest::keyClick(window_->windowHandle(), Qt::Key_Tab);
+        settle();
+        auto* focused = qobject_cast<KitButton*>(QApplication::focusWidget());
+        if (!focused || !buttons.contains(focused)) continue;
+        reached << focused;
+        // Focused, so its ring shows, and inside the visible part of the list.
+        const QRect shown(focused->mapTo(area->viewport(), QPoint(0, 0)), focused->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(shown)) << reached.size();
+    }
+    EXPECT_EQ(reached, buttons);
 }
 
 TEST_F(MarketScreenTest, FirstScreenShownStartsOrLoadsAGame) {

@@ -359,8 +359,10 @@ QLabel* UiTheme::title(const QString& text, int font_size) { return mk_label(tex
 
 // --- panels ---
 
-KitPanel* UiTheme::mk_panel(std::optional<QColor> color, int radius) {
-    return new KitPanel(panel_box(color.value_or(COL_PANEL), radius));
+KitPanel* UiTheme::mk_panel(std::optional<QColor> color, int radius) { return new KitPanel(panel_style(color, radius)); }
+
+BoxStyle UiTheme::panel_style(std::optional<QColor> color, int radius) {
+    return panel_box(color.value_or(COL_PANEL), radius);
 }
 
 KitPanel* UiTheme::card(const QString& title_text, const QString& subtitle_text, std::optional<QColor> title_color) {

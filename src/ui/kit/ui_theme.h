@@ -59,6 +59,8 @@ public:
     // --- panels ---
     // A padded panel; put its content into panel->body() (a QVBoxLayout).
     static KitPanel* mk_panel(std::optional<QColor> color = {}, int radius = 14);
+    // The box mk_panel paints, for a widget that paints a panel itself.
+    static BoxStyle panel_style(std::optional<QColor> color = {}, int radius = 14);
     static KitPanel* card(const QString& title_text, const QString& subtitle_text = {},
                           std::optional<QColor> title_color = {});
     static KitPanel* pill(const QString& text, const QColor& color);

@@ -1,10 +1,7 @@
 #include "ui/screens/points_market_screen.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -12,7 +9,7 @@
 #include "core/catalog.h"
 #include "services/services.h"
 #include "ui/app/router.h"
-#include "ui/kit/emoji_icon.h"
+#include "ui/kit/kit_row.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -25,22 +22,6 @@ namespace {
 double whole(double value) { return std::round(value) + 0.0; }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-// Puts the icon in front of the row's title, one space apart, as "%s %s" would read.
-void add_title_icon(ListRow& row, const QString& icon) {
-    const int at = row.text->indexOf(row.title);
-    row.text->removeWidget(row.title);
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(QFontMetrics(row.title->font()).horizontalAdvance(QLatin1Char(' ')));
-    // The list's hundred rows are laid out several times per rebuild: the icon goes in its own
-    // label so that the title measures as plain text.
-    QLabel* label = emoji_icon_label(icon, row.title->font(), UiTheme::COL_TEXT);
-    label->setObjectName(QStringLiteral("RowIcon"));
-    line->addWidget(label, 0, Qt::AlignTop);
-    line->addWidget(row.title, 1);
-    row.text->insertLayout(std::max(0, at), line);
-}
 
 }  // namespace
 
@@ -85,13 +66,14 @@ void PointsMarketScreen::rebuild() {
     rows->setSpacing(list_->spacing());
     slots_.clear();
     const double money = game_.money;
+    const std::shared_ptr<const KitRow::Look> look = KitRow::current_look();
     const std::vector<LocationData>& points = Catalog::locations();
     for (const std::string& district : Catalog::districts()) {
         QLabel* heading = UiTheme::muted(QStringLiteral("— %1 —").arg(qs(district)), 15);
         heading->setObjectName(QStringLiteral("DistrictHeading"));
         rows->addWidget(heading);
         for (const LocationData& point : points)
-            if (point.district == district) rows->addWidget(point_row(point, money));
+            if (point.district == district) rows->addWidget(point_row(point, look, money));
     }
     content_->setUpdatesEnabled(false);
     clear_rows(list_);
@@ -100,18 +82,16 @@ void PointsMarketScreen::rebuild() {
     content_->setUpdatesEnabled(true);
 }
 
-QWidget* PointsMarketScreen::point_row(const LocationData& point, double money) {
-    ListRow row = make_row(qs(point.title),
+KitRow* PointsMarketScreen::point_row(const LocationData& point, const std::shared_ptr<const KitRow::Look>& look,
+                                      double money) {
+    // The hundred rows are laid out on every rebuild: each paints its texts itself, on one line.
+    auto* row = new KitRow(look, qs(point.icon), qs(point.title),
                            QString::asprintf("Трафик ~%.0f ч/д · Аренда %.0f ₽/д", whole(point.base_traffic),
                                              whole(point.rent_per_day)));
-    // One line each: a wrapped label is measured again on every layout pass of the long list.
-    row.title->setWordWrap(false);
-    row.subtitle->setWordWrap(false);
-    add_title_icon(row, qs(point.icon));
-    row.panel->setProperty("location_id", qs(point.id));
-    slots_.push_back(RowSlot{&point, row.row, nullptr, false});
+    row->setProperty("location_id", qs(point.id));
+    slots_.push_back(RowSlot{&point, row, false});
     set_trailing(slots_.back(), money);
-    return row.panel;
+    return row;
 }
 
 void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
@@ -119,11 +99,10 @@ void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
     // Standing machines decide, not the point's purchased flag.
     const std::vector<MachinePtr> here = game_.machines_in(point.id);
     const bool owned = !here.empty();
-    if (slot.trailing && slot.owned != owned) {
-        slot.line->removeWidget(slot.trailing);
-        slot.trailing->hide();
-        slot.trailing->deleteLater();  // it may be the button whose press led here
-        slot.trailing = nullptr;
+    QWidget* trailing = slot.row->trailing();
+    if (trailing && slot.owned != owned) {
+        slot.row->set_trailing(nullptr);
+        trailing = nullptr;
     }
     slot.owned = owned;
     if (owned) {
@@ -133,7 +112,7 @@ void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
                                           : QString::asprintf("✓ +%.0f ₽/д", estimate);
         // A loss must not look like a success.
         const QColor colour = estimate < 0 ? UiTheme::COL_BAD : UiTheme::COL_GOOD;
-        if (auto* label = qobject_cast<QLabel*>(slot.trailing)) {
+        if (auto* label = qobject_cast<QLabel*>(trailing)) {
             label->setText(text);
             if (label->palette().color(QPalette::WindowText) != colour) {
                 QPalette pal = label->palette();
@@ -144,10 +123,10 @@ void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
         }
         QLabel* profit = UiTheme::mk_label(text, 16, colour);
         profit->setObjectName(QStringLiteral("PointProfit"));
-        slot.trailing = profit;
+        slot.row->set_trailing(profit);
     } else {
-        if (slot.trailing) {
-            slot.trailing->setEnabled(point.price <= money);
+        if (trailing) {
+            trailing->setEnabled(point.price <= money);
             return;
         }
         KitButton* buy = UiTheme::mk_button(QString::asprintf("Купить · %.0f ₽", whole(point.price)), 44, 15);
@@ -155,9 +134,8 @@ void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
         buy->setEnabled(point.price <= money);
         const std::string id = point.id;
         connect(buy, &QAbstractButton::clicked, this, [this, id] { ask_to_buy(id); });
-        slot.trailing = buy;
+        slot.row->set_trailing(buy);
     }
-    slot.line->addWidget(slot.trailing, 0, Qt::AlignVCenter | Qt::AlignRight);
 }
 
 void PointsMarketScreen::refresh() {

@@ -1,12 +1,13 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QString>
 
 #include "ui/app/screen.h"
+#include "ui/kit/kit_row.h"
 
-class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -43,11 +44,10 @@ public:
 private:
     struct RowSlot {
         const LocationData* point;
-        QHBoxLayout* line;   // the row's layout; the trailing widget sits at its end
-        QWidget* trailing;   // the buy button or the profit label
+        KitRow* row;  // its trailing widget is the buy button or the profit label
         bool owned;
     };
-    QWidget* point_row(const LocationData& point, double money);
+    KitRow* point_row(const LocationData& point, const std::shared_ptr<const KitRow::Look>& look, double money);
     void set_trailing(RowSlot& slot, double money);
 
     GameState& game_;
