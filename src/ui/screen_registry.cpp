@@ -2,9 +2,11 @@
 
 #include <QTimer>
 
+#include "ui/app/app_context.h"
 #include "ui/app/router.h"
 #include "ui/map/city_map_screen.h"
 #include "ui/map/city_visuals.h"
+#include "ui/map/map_warmup.h"
 #include "ui/screens/achievements_screen.h"
 #include "ui/screens/bank_screen.h"
 #include "ui/screens/competitors_screen.h"
@@ -42,6 +44,10 @@ void register_all_screens(Router& router) {
     router.register_screen("employees", factory<EmployeesScreen>());
     router.register_screen("competitors", factory<CompetitorsScreen>());
     router.register_screen("points_market", factory<PointsMarketScreen>());
+    // The map is the screen a session most often opens next, and the menu's splash gives the time.
+    router.prepare_before_first_visit("city_map", [](AppContext& ctx, QWidget& host) {
+        new MapWarmup(host, ctx.router, ctx.services);
+    });
     // The map's picture loads on a worker from the first turn of the event loop, while the first
     // screen is shown.
     QTimer::singleShot(0, &router, [] { CityPicture::instance().start(); });

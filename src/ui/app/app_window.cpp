@@ -18,16 +18,7 @@ namespace bodro {
 namespace {
 constexpr double SCREEN_FRACTION = 0.9;
 
-std::vector<std::pair<QString, AppWindow::Preparation>>& preparations() {
-    static std::vector<std::pair<QString, AppWindow::Preparation>> list;
-    return list;
-}
 }  // namespace
-
-bool AppWindow::prepare_before_first_visit(const QString& screen_id, Preparation prepare) {
-    preparations().emplace_back(screen_id, std::move(prepare));
-    return true;
-}
 
 AppWindow::AppWindow(Services& services, const ScreenRegistration& register_screens, QWidget* parent)
     : QWidget(parent), services_(services), frames_(this), router_(this, this), ctx_{services, router_, frames_} {
@@ -62,8 +53,7 @@ AppWindow::~AppWindow() {
 void AppWindow::start(const QString& first_screen) {
     update_scale();
     router_.go(first_screen);
-    for (const auto& [screen_id, prepare] : preparations())
-        if (screen_id != first_screen) prepare(*this);
+    router_.start_preparations(first_screen);
     frames_.start();
 }
 

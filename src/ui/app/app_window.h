@@ -33,12 +33,6 @@ public:
     // Shows the first screen, starts the frame loop and the other screens' preparations.
     void start(const QString& first_screen = QStringLiteral("main_menu"));
 
-    // Readies a screen before its first visit, begun as the session's first screen is shown (unless
-    // that is the screen itself); it must change nothing the player sees or has. A screen's layer
-    // adds its own, once, before any window starts; the result is only for a static to hold.
-    using Preparation = std::function<void(AppWindow& window)>;
-    static bool prepare_before_first_visit(const QString& screen_id, Preparation prepare);
-
     // (width / 720) x ui_scale.
     static double content_scale_for(int window_width, double ui_scale);
     // 9:16, fitted to 90 % of the available height (and width) of the screen.

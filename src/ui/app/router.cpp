@@ -28,6 +28,15 @@ Router::Router(QWidget* host, QObject* parent) : QObject(parent), host_(host) {
 
 void Router::register_screen(const QString& id, Factory factory) { factories_[id] = std::move(factory); }
 
+void Router::prepare_before_first_visit(const QString& id, Preparation prepare) {
+    preparations_.emplace_back(id, std::move(prepare));
+}
+
+void Router::start_preparations(const QString& first_screen) {
+    for (const auto& [id, prepare] : preparations_)
+        if (id != first_screen) prepare(*ctx_, *host_);
+}
+
 Screen* Router::current() const { return current_.data(); }
 
 void Router::go(const QString& id) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <QObject>
 #include <QPointer>
@@ -29,6 +31,11 @@ public:
     explicit Router(QWidget* host, QObject* parent = nullptr);
     void set_context(AppContext* ctx) { ctx_ = ctx; }
     void register_screen(const QString& id, Factory factory);
+    // Readies a screen before its first visit; it must change nothing the player sees or has.
+    using Preparation = std::function<void(AppContext& ctx, QWidget& host)>;
+    void prepare_before_first_visit(const QString& id, Preparation prepare);
+    // Begins the preparations of every screen but the first, once that one is shown.
+    void start_preparations(const QString& first_screen);
     void go(const QString& id);
     // Builds the current screen again (scale, size or palette changed), keeping its state.
     void rebuild();
@@ -47,6 +54,7 @@ private:
     QWidget* host_;
     AppContext* ctx_ = nullptr;
     std::map<QString, Factory> factories_;
+    std::vector<std::pair<QString, Preparation>> preparations_;
     QString current_id_;
     QPointer<Screen> current_;
     QVariantMap kept_;

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "services/services.h"
-#include "ui/app/app_window.h"
 #include "ui/app/frame_loop.h"
 #include "ui/app/router.h"
 #include "ui/kit/escape_action.h"
@@ -19,18 +18,9 @@
 #include "ui/map/map_hud.h"
 #include "ui/map/map_purchase.h"
 #include "ui/map/map_view.h"
-#include "ui/map/map_warmup.h"
 #include "ui/map/side_menu.h"
 
 namespace bodro {
-
-namespace {
-// The map is the screen a session most often opens next, and the menu's splash gives the time.
-const bool READIED_BEFORE_FIRST_VISIT =
-    AppWindow::prepare_before_first_visit(QStringLiteral("city_map"), [](AppWindow& window) {
-        new MapWarmup(window, window.router(), window.context().services);
-    });
-}  // namespace
 
 const QString CityMapScreen::HINT_TEXT = QStringLiteral(
     "Тапайте по серым «＋» точкам, чтобы купить автомат. Выручка копится в кнопку «Собрать выручку» внизу. "
