@@ -170,6 +170,13 @@ void BM_MarketRefreshAfterPurchaseAndSale(benchmark::State& state) {
     state.SetItemsProcessed(2 * state.iterations());
 }
 
+// Kept out of line, as build_and_paint is, for a profiler.
+[[gnu::noinline]] void rebuild_and_paint(PointsMarketScreen& screen, QImage& frame) {
+    screen.rebuild();
+    flush();
+    paint(&screen, frame);
+}
+
 // Every heading and row removed and built again, laid out and the screen painted.
 void BM_MarketFullRebuild(benchmark::State& state) {
     World& w = world();
@@ -180,9 +187,7 @@ void BM_MarketFullRebuild(benchmark::State& state) {
     settle(screen.get());
     QImage frame(w.shell.host.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        screen->rebuild();
-        flush();
-        paint(screen.get(), frame);
+        rebuild_and_paint(*screen, frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
 }

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QPixmap>
 #include <QWidget>
@@ -29,6 +30,12 @@ public:
         int spacing = 0;   // between the texts and the trailing widget
         int line_gap = 0;  // between the title line and the subtitle
         int icon_gap = 0;  // a space of the title font: the icon and the title read as one line
+
+        // The box drawn at a row's size and pixel ratio, shared by the rows of that size.
+        const QPixmap& panel(const QSize& size, qreal dpr) const;
+
+    private:
+        mutable QList<QPixmap> panels_;
     };
     // The look for the palette and content scale in force.
     static std::shared_ptr<const Look> current_look();
