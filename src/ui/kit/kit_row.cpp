@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 #include "ui/kit/emoji_icon.h"
@@ -15,10 +16,17 @@ namespace bodro {
 
 namespace {
 
-// One unwrapped line, measured as a kit label measures it (and so shared with the labels' measures).
-QSize line_size(const QFont& font, const QString& text) {
+// One unwrapped line, measured as a kit label measures it. Kept here by the font's key, which the
+// look names once: making a font's key for every text was most of a long list's measuring.
+QSize line_size(const QFont& font, const QString& font_key, const QString& text) {
     if (text.isEmpty()) return {};
-    return measured_text_rect(font, QRect(0, 0, 2000, 2000), Qt::AlignLeft, text).size();
+    static QHash<QString, QSize> sizes;
+    const QString key = font_key + QLatin1Char('\x1f') + text;
+    if (const auto it = sizes.constFind(key); it != sizes.constEnd()) return *it;
+    if (sizes.size() >= 4096) sizes.clear();
+    const QSize size = measured_text_rect(font, QRect(0, 0, 2000, 2000), Qt::AlignLeft, text).size();
+    sizes.insert(key, size);
+    return size;
 }
 
 constexpr int TEXT_FLAGS = Qt::AlignLeft | Qt::AlignVCenter;
@@ -29,6 +37,8 @@ std::shared_ptr<const KitRow::Look> KitRow::current_look() {
     auto look = std::make_shared<Look>();
     look->title_font = UiTheme::font(17);
     look->subtitle_font = UiTheme::font(14);
+    look->title_key = look->title_font.key();
+    look->subtitle_key = look->subtitle_font.key();
     look->title_colour = UiTheme::COL_TEXT;
     look->subtitle_colour = UiTheme::COL_TEXT_DIM;
     look->box = UiTheme::panel_style(UiTheme::COL_PANEL_LIGHT, 10);
@@ -45,11 +55,11 @@ KitRow::KitRow(std::shared_ptr<const Look> look, const QString& icon, const QStr
     setObjectName(QStringLiteral("ListRow"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (!icon_.isEmpty()) {
-        icon_pixmap_ = emoji_pixmap(icon_, look_->title_font, look_->title_colour);
+        icon_pixmap_ = look_->icon(icon_);
         icon_size_ = icon_pixmap_.deviceIndependentSize().toSize();
     }
-    title_size_ = line_size(look_->title_font, title_);
-    subtitle_size_ = line_size(look_->subtitle_font, subtitle_);
+    title_size_ = line_size(look_->title_font, look_->title_key, title_);
+    subtitle_size_ = line_size(look_->subtitle_font, look_->subtitle_key, subtitle_);
 }
 
 void KitRow::set_trailing(QWidget* w) {
@@ -146,6 +156,12 @@ bool KitRow::event(QEvent* e) {
 }
 
 void KitRow::resizeEvent(QResizeEvent*) { place_trailing(); }
+
+const QPixmap& KitRow::Look::icon(const QString& emoji) const {
+    auto it = icons_.find(emoji);
+    if (it == icons_.end()) it = icons_.insert(emoji, emoji_pixmap(emoji, title_font, title_colour));
+    return *it;
+}
 
 const QPixmap& KitRow::Look::panel(const QSize& size, qreal dpr) const {
     // Rows of a list share a few sizes; a new size (a rescale, a resize) starts the set over.

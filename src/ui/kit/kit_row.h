@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMargins>
 #include <QPixmap>
@@ -30,11 +31,15 @@ public:
         int spacing = 0;   // between the texts and the trailing widget
         int line_gap = 0;  // between the title line and the subtitle
         int icon_gap = 0;  // a space of the title font: the icon and the title read as one line
+        QString title_key, subtitle_key;  // the fonts' keys, named once
 
+        // The emoji drawn in the title's font and colour, shared by the rows that show it.
+        const QPixmap& icon(const QString& emoji) const;
         // The box drawn at a row's size and pixel ratio, shared by the rows of that size.
         const QPixmap& panel(const QSize& size, qreal dpr) const;
 
     private:
+        mutable QHash<QString, QPixmap> icons_;
         mutable QList<QPixmap> panels_;
     };
     // The look for the palette and content scale in force.
