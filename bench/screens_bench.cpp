@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QGraphicsOpacityEffect>
-#include <QImage>
-#include <QPainter>
 
 #include "bench_support.h"
 #include "ui/app/screen.h"
@@ -86,24 +84,41 @@ void settle(QWidget* screen) {
     while (screen->graphicsEffect() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Paints the whole screen into a 720×1280 image. A new screen fades in from opacity 0, and a frame
-// at exactly 0 draws nothing; the first frame that counts is one frame (16 ms of 180) into the fade,
-// which draws every widget into the effect's offscreen picture.
-void paint(QWidget* screen, QImage& frame) {
+// Paints a frame of the window the screen is in, as the event loop does: into the window's backing
+// store. A new screen fades in from opacity 0, and a frame at exactly 0 draws nothing; the first
+// frame that counts is one frame (16 ms of 180) into the fade, which draws every widget into the
+// effect's offscreen picture. (QWidget::render draws nothing of a widget under such an effect.)
+void paint(QWidget* screen) {
     if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(screen->graphicsEffect())) fade->setOpacity(16.0 / 180.0);
-    frame.fill(Qt::black);
-    QPainter p(&frame);
-    screen->render(&p);
+    screen->window()->repaint();
+}
+
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Whether a frame paints the screen itself: a figure that painted nothing would measure nothing.
+bool paints(QWidget* screen) {
+    PaintCounter counter;
+    screen->installEventFilter(&counter);
+    paint(screen);
+    screen->removeEventFilter(&counter);
+    return counter.paints > 0;
 }
 
 // The screen as a switch builds it: construction, show (polish and layout) and the first frame.
 // Kept out of line so that a profiler can pick out exactly the measured part.
 template <typename T>
-[[gnu::noinline]] T* build_and_paint(World& w, QImage& frame) {
+[[gnu::noinline]] T* build_and_paint(World& w) {
     auto* screen = new T(*w.shell.ctx, &w.shell.host);
     screen->resize(w.shell.host.size());
     screen->show();
-    paint(screen, frame);
+    paint(screen);
     return screen;
 }
 
@@ -112,17 +127,18 @@ template <typename T>
 template <typename T>
 void BM_BuildAndFirstPaint(benchmark::State& state) {
     World& w = world();
-    QImage frame(w.shell.host.size(), QImage::Format_ARGB32_Premultiplied);
     {
         auto warm = std::make_unique<T>(*w.shell.ctx, &w.shell.host);
         warm->resize(w.shell.host.size());
         warm->show();
-        paint(warm.get(), frame);
+        if (!paints(warm.get())) {
+            state.SkipWithError("the screen was not painted");
+            return;
+        }
     }
     flush();
     for (auto _ : state) {
-        T* screen = build_and_paint<T>(w, frame);
-        benchmark::DoNotOptimize(frame.constBits());
+        T* screen = build_and_paint<T>(w);
         state.PauseTiming();
         delete screen;
         flush();
@@ -139,13 +155,11 @@ void BM_MarketRefreshOnMachinesChanged(benchmark::State& state) {
     screen->show();
     flush();
     settle(screen.get());
-    QImage frame(w.shell.host.size(), QImage::Format_ARGB32_Premultiplied);
-    paint(screen.get(), frame);
+    paint(screen.get());
     for (auto _ : state) {
         emit w.services->game.machines_changed();
         flush();
-        paint(screen.get(), frame);
-        benchmark::DoNotOptimize(frame.constBits());
+        paint(screen.get());
     }
 }
 
@@ -157,24 +171,22 @@ void BM_MarketRefreshAfterPurchaseAndSale(benchmark::State& state) {
     screen->show();
     flush();
     settle(screen.get());
-    QImage frame(w.shell.host.size(), QImage::Format_ARGB32_Premultiplied);
     const std::string id = w.services->game.locations.back()->data->id;
     for (auto _ : state) {
         w.services->economy.buy_point(id);
         flush();
         w.services->economy.sell_point(id);
         flush();
-        paint(screen.get(), frame);
-        benchmark::DoNotOptimize(frame.constBits());
+        paint(screen.get());
     }
     state.SetItemsProcessed(2 * state.iterations());
 }
 
 // Kept out of line, as build_and_paint is, for a profiler.
-[[gnu::noinline]] void rebuild_and_paint(PointsMarketScreen& screen, QImage& frame) {
+[[gnu::noinline]] void rebuild_and_paint(PointsMarketScreen& screen) {
     screen.rebuild();
     flush();
-    paint(&screen, frame);
+    paint(&screen);
 }
 
 // Every heading and row removed and built again, laid out and the screen painted.
@@ -185,11 +197,7 @@ void BM_MarketFullRebuild(benchmark::State& state) {
     screen->show();
     flush();
     settle(screen.get());
-    QImage frame(w.shell.host.size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        rebuild_and_paint(*screen, frame);
-        benchmark::DoNotOptimize(frame.constBits());
-    }
+    for (auto _ : state) rebuild_and_paint(*screen);
 }
 
 BENCHMARK(BM_MarketRefreshOnMachinesChanged)->Unit(benchmark::kMillisecond);
