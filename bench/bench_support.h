@@ -7,8 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 
 #include "core/rng.h"
 #include "services/data_dir.h"
@@ -87,6 +89,10 @@ struct BenchShell {
     explicit BenchShell(Services& services) {
         host.resize(720, 1280);
         host.show();
+        // A window paints only once it is exposed; a slow run (a profiler) would paint nothing.
+        const QDeadlineTimer exposed(10000);
+        while (!(host.windowHandle() && host.windowHandle()->isExposed()) && !exposed.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         router = std::make_unique<Router>(&host);
         ctx = std::make_unique<AppContext>(AppContext{services, *router, frames});
         router->set_context(ctx.get());
