@@ -19,6 +19,7 @@
 
 #include "ui/kit/kit_private.h"
 #include "ui/kit/text_measure.h"
+#include "ui/kit/text_picture.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -329,7 +330,7 @@ void KitButton::paintEvent(QPaintEvent*) {
             shown.setPixelSize(std::max(1, shown.pixelSize() * inner.width() / longest_word_));
         p.setPen(text_color);
         p.setFont(shown);
-        p.drawText(inner, TEXT_FLAGS, measured_text_);
+        draw_text_once(p, inner, TEXT_FLAGS, measured_text_);
     }
     if (hasFocus()) paint_focus_ring(p, QRectF(rect()), *box);
 }
@@ -451,23 +452,27 @@ void KitLabel::changeEvent(QEvent* e) {
 }
 
 void KitLabel::paintEvent(QPaintEvent* e) {
-    // One line wider than the label (a long title at a large scale) is drawn smaller rather than
-    // cut off.
-    if (textFormat() == Qt::PlainText && one_plain_line() && !text().isEmpty() && font().pixelSize() > 0) {
-        const QRect inner = contentsRect();
-        const int flags = QStyle::visualAlignment(layoutDirection(), alignment());
-        const int wide = measured_text_rect(font(), QRect(0, 0, 100000, 2000), Qt::AlignLeft, text()).width();
-        if (wide > inner.width() && inner.width() > 0) {
-            QFont shown = font();
-            shown.setPixelSize(std::max(1, font().pixelSize() * inner.width() / wide));
-            QPainter p(this);
-            p.setFont(shown);
-            p.setPen(palette().color(foregroundRole()));
-            p.drawText(inner, flags, text());
-            return;
-        }
+    const bool plain = textFormat() == Qt::PlainText && !text().isEmpty() && frameWidth() == 0 && margin() == 0 &&
+                       indent() <= 0 && !buddy();
+    if (!plain) {
+        QLabel::paintEvent(e);
+        return;
     }
-    QLabel::paintEvent(e);
+    const QRect inner = contentsRect();
+    int flags = QStyle::visualAlignment(layoutDirection(), alignment());
+    QFont shown = font();
+    if (wordWrap()) {
+        flags |= Qt::TextWordWrap;
+    } else if (font().pixelSize() > 0) {
+        // One line wider than the label (a long title at a large scale) is drawn smaller rather
+        // than cut off.
+        const int wide = measured_text_rect(font(), QRect(0, 0, 100000, 2000), Qt::AlignLeft, text()).width();
+        if (wide > inner.width() && inner.width() > 0) shown.setPixelSize(std::max(1, font().pixelSize() * inner.width() / wide));
+    }
+    QPainter p(this);
+    p.setFont(shown);
+    p.setPen(palette().color(foregroundRole()));
+    draw_text_once(p, inner, flags, text());
 }
 
 // --- KitPanel ---
