@@ -163,26 +163,14 @@ const QPixmap& KitRow::Look::icon(const QString& emoji) const {
     return *it;
 }
 
-const QPixmap& KitRow::Look::panel(const QSize& size, qreal dpr) const {
-    // Rows of a list share a few sizes; a new size (a rescale, a resize) starts the set over.
-    for (const QPixmap& pm : panels_)
-        if (pm.deviceIndependentSize().toSize() == size && pm.devicePixelRatio() == dpr) return pm;
-    if (panels_.size() >= 4) panels_.clear();
-    QPixmap pm(size * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    paint_box(p, QRectF(QPointF(0, 0), QSizeF(size)), box);
-    p.end();
-    panels_.append(pm);
-    return panels_.last();
-}
-
 void KitRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // The box's antialiased shadow layers cost far more to fill than to copy: every row of a size
     // shows the same panel, drawn once.
-    p.drawPixmap(0, 0, look_->panel(size(), devicePixelRatioF()));
+    if (const QPixmap* panel = box_picture(size(), devicePixelRatioF(), look_->box))
+        p.drawPixmap(0, 0, *panel);
+    else
+        paint_box(p, QRectF(rect()), look_->box);
     const Lines l = lines();
     if (!icon_pixmap_.isNull()) p.drawPixmap(l.icon.topLeft(), icon_pixmap_);
     // Each text is cut at its own box, as a label's would be: a glyph's overhang stays inside.

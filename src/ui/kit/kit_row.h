@@ -35,12 +35,9 @@ public:
 
         // The emoji drawn in the title's font and colour, shared by the rows that show it.
         const QPixmap& icon(const QString& emoji) const;
-        // The box drawn at a row's size and pixel ratio, shared by the rows of that size.
-        const QPixmap& panel(const QSize& size, qreal dpr) const;
 
     private:
         mutable QHash<QString, QPixmap> icons_;
-        mutable QList<QPixmap> panels_;
     };
     // The look for the palette and content scale in force.
     static std::shared_ptr<const Look> current_look();

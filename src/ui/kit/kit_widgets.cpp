@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include <QEnterEvent>
+#include <QHash>
+#include <QPixmap>
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
 #include <QPainter>
@@ -490,7 +492,42 @@ void KitPanel::set_box(const BoxStyle& box) {
 
 void KitPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paint_box(p, QRectF(rect()), box_);
+    if (const QPixmap* picture = box_picture(size(), devicePixelRatioF(), box_))
+        p.drawPixmap(0, 0, *picture);
+    else
+        paint_box(p, QRectF(rect()), box_);
+}
+
+const QPixmap* box_picture(const QSize& size, double dpr, const BoxStyle& box) {
+    // The pictures together stay within a few megabytes; a screen-sized box is drawn directly.
+    constexpr double BUDGET_BYTES = 6e6;
+    constexpr double LARGEST_BYTES = 1e6;
+    const double bytes = 4.0 * size.width() * size.height() * dpr * dpr;
+    if (size.isEmpty() || bytes > LARGEST_BYTES) return nullptr;
+    static QHash<QString, QPixmap> pictures;
+    static double held = 0;
+    // What the painted box depends on: its size, the style, and the palette and scale it is drawn in.
+    QString key;
+    for (const double v : {double(size.width()), double(size.height()), dpr, box.radius, box.border_w, box.shadow,
+                           UiTheme::content_scale(), UiTheme::dark ? 1.0 : 0.0, double(box.bg.rgba()),
+                           double(box.border_c.rgba())})
+        key += QString::number(v, 'g', 17) + QLatin1Char(',');
+    auto it = pictures.constFind(key);
+    if (it == pictures.constEnd()) {
+        if (held + bytes > BUDGET_BYTES) {
+            pictures.clear();
+            held = 0;
+        }
+        QPixmap picture(size * dpr);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        paint_box(p, QRectF(QPointF(0, 0), QSizeF(size)), box);
+        p.end();
+        it = pictures.insert(key, picture);
+        held += bytes;
+    }
+    return &*it;
 }
 
 }  // namespace bodro
