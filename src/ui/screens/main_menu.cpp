@@ -91,6 +91,12 @@ void MainMenu::finish_building() { building_->finish(); }
 
 // A step at a time, each bringing at most a font or two: the column is put in its place, and
 // so laid out, only once it is whole.
+// A menu left while its column was still being built behind the splash holds that column alone:
+// it has no parent yet.
+MainMenu::~MainMenu() {
+    if (column_ && !column_->parent()) delete column_;
+}
+
 void MainMenu::queue_column(QVBoxLayout* root) {
     building_->add([this] {
         column_ = new QWidget();
@@ -152,6 +158,8 @@ void MainMenu::add_tiles() {
     tutorial_ = UiTheme::tile("📖", "Обучение", go("tutorial"));
     achievements_ = UiTheme::tile("🏆", "Достижения", go("achievements"));
     credits_tile_ = UiTheme::tile("👥", "Авторы", [this] { open_credits(); });
+    // The column owns them until the grid places them, in case the menu goes first.
+    for (KitButton* tile : {continue_, new_game_, settings_, tutorial_, achievements_, credits_tile_}) tile->setParent(column_);
 }
 
 void MainMenu::add_tile_grid() {

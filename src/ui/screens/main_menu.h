@@ -25,6 +25,7 @@ public:
     static const QString HINT_TEXT;
 
     explicit MainMenu(AppContext& ctx, QWidget* parent = nullptr);
+    ~MainMenu() override;
 
     // Starts at "Нормально" on every visit (kept when the menu is only rebuilt); reaches the game
     // only with "Новая игра".
