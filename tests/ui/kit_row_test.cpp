@@ -1,7 +1,5 @@
 // The painted list row: it must look exactly like the panel of labels it stands in for, and keep
 // its one real child, the trailing widget, in place as that widget changes.
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include <QApplication>
@@ -12,6 +10,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "support/image_compare.h"
 #include "ui/kit/emoji_icon.h"
 #include "ui/kit/kit_row.h"
 #include "ui/kit/kit_widgets.h"
@@ -20,6 +19,8 @@
 
 namespace bodro {
 namespace {
+
+using test_support::largest_difference;
 
 class KitRowTest : public ::testing::Test {
 protected:
@@ -57,19 +58,6 @@ QWidget* labels_row(const QString& icon, const QString& title, const QString& su
     line->addWidget(row.title, 1);
     row.text->insertLayout(0, line);
     return row.panel;
-}
-
-// The largest difference of any channel of any pixel of two pictures of one size.
-int largest_difference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            for (const int shift : {0, 8, 16, 24})
-                largest = std::max(largest, std::abs(int((pa[x] >> shift) & 0xff) - int((pb[x] >> shift) & 0xff)));
-    }
-    return largest;
 }
 
 // `row` laid out in a list column of the given width, as a screen shows it.

@@ -3,8 +3,10 @@
 #include <QSignalSpy>
 
 #include "bank_research_services_fixture.h"
+#include "support/image_compare.h"
 #include "core/catalog.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/ui_theme.h"
 #include "ui/screens/research_screen.h"
 #include "ui/screens/research_tree_view.h"
 
@@ -141,6 +143,38 @@ TEST_F(ResearchScreenTest, HeaderGuideAndNodeStatesAsBuilt) {
     press(button(s, "←"));
     settle();
     EXPECT_EQ(current_id(), "city_map");
+}
+
+// The links are a picture drawn on a worker and handed on to the next layer: it must show them
+// where drawing them on the spot would, at any scale, and still after a tap rebuilds the tree.
+TEST_F(ResearchScreenTest, LinksPictureShowsWhatDrawingTheLinksDirectlyWould) {
+    new_game();
+    game().money = 100000.0;
+    const auto same_as_direct = [](TreeLinks* layer, double scale) {
+        QImage shown(layer->size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        layer->render(&shown, {}, {}, QWidget::RenderFlags());  // the layer alone, not its boxes
+        QImage direct(shown.size(), shown.format());
+        direct.fill(Qt::transparent);
+        QPainter p(&direct);
+        TreeLinks::paint_links(p, layer->links(), layer->origin(), scale);
+        p.end();
+        return test_support::largest_difference(shown, direct);
+    };
+    for (const double scale : {1.0, 1.3, 2.0}) {
+        SCOPED_TRACE(scale);
+        UiTheme::set_content_scale(scale);
+        ResearchScreen* s = open_research();
+        TreeLinks* first = s->view()->layer();
+        EXPECT_LE(same_as_direct(first, scale), 1);
+        if (scale == 1.0) {
+            click_view(s, centre_of(s, "latte"));
+            ASSERT_EQ(state("latte"), VMResearch::IN_PROGRESS);
+            ASSERT_NE(s->view()->layer(), first);
+            EXPECT_LE(same_as_direct(s->view()->layer(), scale), 1);
+        }
+    }
+    UiTheme::set_content_scale(1.0);
 }
 
 TEST_F(ResearchScreenTest, TappingAnAvailableNodeStartsItAndRebuildsTheTree) {

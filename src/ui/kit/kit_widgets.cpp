@@ -379,6 +379,7 @@ void KitLabel::check_measures() const {
     measured_wrap_ = wordWrap();
     measured_shape_ = shape;
     measured_margins_ = contentsMargins();
+    measured_font_key_ = font().key();
     hint_ = min_hint_ = QSize();
     heights_.clear();
     valid_ = true;
@@ -386,7 +387,7 @@ void KitLabel::check_measures() const {
 
 QString KitLabel::measure_key(char what, int width) const {
     const QMargins m = contentsMargins();
-    QString key = font().key();
+    QString key = measured_font_key_;
     for (const int v : {static_cast<int>(what), width, static_cast<int>(wordWrap()), static_cast<int>(alignment()), margin(),
                         indent(), frameWidth(), m.left(), m.top(), m.right(), m.bottom(), maximumWidth(),
                         static_cast<int>(layoutDirection()), buddy() ? 1 : 0})
@@ -504,14 +505,14 @@ const QPixmap* box_picture(const QSize& size, double dpr, const BoxStyle& box) {
     constexpr double LARGEST_BYTES = 1e6;
     const double bytes = 4.0 * size.width() * size.height() * dpr * dpr;
     if (size.isEmpty() || bytes > LARGEST_BYTES) return nullptr;
-    static QHash<QString, QPixmap> pictures;
+    static QHash<QByteArray, QPixmap> pictures;
     static double held = 0;
     // What the painted box depends on: its size, the style, and the palette and scale it is drawn in.
-    QString key;
+    QByteArray key;
     for (const double v : {double(size.width()), double(size.height()), dpr, box.radius, box.border_w, box.shadow,
                            UiTheme::content_scale(), UiTheme::dark ? 1.0 : 0.0, double(box.bg.rgba()),
                            double(box.border_c.rgba())})
-        key += QString::number(v, 'g', 17) + QLatin1Char(',');
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
     auto it = pictures.constFind(key);
     if (it == pictures.constEnd()) {
         if (held + bytes > BUDGET_BYTES) {

@@ -121,6 +121,7 @@ private:
     mutable bool measured_wrap_ = false;
     mutable std::array<int, 4> measured_shape_{};  // alignment, margin, indent, frame
     mutable QMargins measured_margins_;
+    mutable QString measured_font_key_;  // QFont::key() is slow to build and asked for at every measure
     mutable bool valid_ = false;
     mutable QSize hint_, min_hint_;
     mutable QList<Height> heights_;

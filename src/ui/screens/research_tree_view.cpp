@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <memory>
 #include <set>
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <QTextLayout>
+#include <QThreadPool>
 #include <QTouchEvent>
 #include <QVBoxLayout>
 
@@ -224,24 +228,23 @@ QRectF TreeLayout::bounds() const {
 
 // --- drawing layer ---
 
-TreeLinks::TreeLinks(std::vector<std::pair<QPointF, QPointF>> links, const QRectF& bounds, QWidget* parent)
-    : QWidget(parent), links_(std::move(links)), bounds_(bounds) {
-    setObjectName(QStringLiteral("TreeLinks"));
-    // Input goes to the view beneath; this also keeps it off the boxes.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    resize(UiTheme::px(bounds_.width()), UiTheme::px(bounds_.height()));
-}
+namespace {
 
-void TreeLinks::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+// The pictures of a layer stay within this; a larger one (a very large interface scale) is drawn
+// directly.
+constexpr double LARGEST_PICTURE_BYTES = 32e6;
+
+}  // namespace
+
+void TreeLinks::paint_links(QPainter& p, const std::vector<std::pair<QPointF, QPointF>>& links, const QPointF& origin,
+                            double scale) {
     p.setRenderHint(QPainter::Antialiasing);
-    const double s = UiTheme::content_scale();
-    p.scale(s, s);
-    p.translate(origin());
+    p.scale(scale, scale);
+    p.translate(origin);
     QPen under(rgb(0.42, 0.3, 0.18, 0.5), 7.0, Qt::SolidLine, Qt::FlatCap);
     QPen over(rgb(0.9, 0.68, 0.42, 0.85), 3.0, Qt::SolidLine, Qt::FlatCap);
     const QColor end_colour = rgb(0.9, 0.68, 0.42, 0.95);
-    for (const auto& [a, b] : links_) {
+    for (const auto& [a, b] : links) {
         p.setBrush(Qt::NoBrush);
         p.setPen(under);
         p.drawLine(a, b);
@@ -252,6 +255,50 @@ void TreeLinks::paintEvent(QPaintEvent*) {
         p.drawEllipse(a, 4.0, 4.0);
         p.drawEllipse(b, 4.0, 4.0);
     }
+}
+
+TreeLinks::TreeLinks(std::vector<std::pair<QPointF, QPointF>> links, const QRectF& bounds, QWidget* parent,
+                     const TreeLinks* previous)
+    : QWidget(parent), links_(std::move(links)), bounds_(bounds) {
+    setObjectName(QStringLiteral("TreeLinks"));
+    // Input goes to the view beneath; this also keeps it off the boxes.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(UiTheme::px(bounds_.width()), UiTheme::px(bounds_.height()));
+    picture_scale_ = UiTheme::content_scale();
+    picture_dpr_ = qGuiApp->devicePixelRatio();
+    if (previous && previous->links_ == links_ && previous->bounds_ == bounds_ &&
+        previous->picture_scale_ == picture_scale_ && previous->picture_dpr_ == picture_dpr_) {
+        picture_ = previous->picture_;
+    } else if (!size().isEmpty() && 4.0 * width() * height() * picture_dpr_ * picture_dpr_ <= LARGEST_PICTURE_BYTES) {
+        picture_ = draw_picture();
+    }
+}
+
+// On the GUI thread Qt hands the spans of every antialiased line to the global pool's threads a few
+// dozen at a time and waits for each batch, which made the links most of the screen's first frame;
+// a thread of that pool fills them itself. The picture is drawn while the screen is laid out.
+std::shared_future<QImage> TreeLinks::draw_picture() const {
+    auto task = std::make_shared<std::packaged_task<QImage()>>(
+        [links = links_, origin = origin(), size = size(), dpr = picture_dpr_, scale = picture_scale_] {
+            QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            paint_links(p, links, origin, scale);
+            return image;
+        });
+    std::shared_future<QImage> picture = task->get_future().share();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    return picture;
+}
+
+void TreeLinks::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (picture_.valid() && picture_scale_ == UiTheme::content_scale() && picture_dpr_ == devicePixelRatioF()) {
+        p.drawImage(0, 0, picture_.get());
+        return;
+    }
+    paint_links(p, links_, origin(), UiTheme::content_scale());
 }
 
 // --- view ---
@@ -336,12 +383,13 @@ KitPanel* ResearchTreeView::make_box(const VMResearch& node) const {
 void ResearchTreeView::rebuild(const std::vector<ResearchPtr>& research) {
     layout_ = TreeLayout::build(research);
     boxes_.clear();
-    if (layer_) {
-        layer_->hide();
-        layer_->deleteLater();
+    TreeLinks* old_layer = layer_;
+    if (old_layer) {
+        old_layer->hide();
+        old_layer->deleteLater();
     }
     const QRectF bounds = layout_.bounds();
-    layer_ = new TreeLinks(layout_.links, bounds, this);
+    layer_ = new TreeLinks(layout_.links, bounds, this, old_layer);
     for (const ResearchPtr& n : research) {
         if (!n || !n->data || boxes_.count(n->data->id)) continue;
         KitPanel* box = make_box(*n);

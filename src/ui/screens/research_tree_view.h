@@ -1,9 +1,11 @@
 #pragma once
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QImage>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -11,6 +13,8 @@
 #include <QWidget>
 
 #include "core/vm_research.h"
+
+class QPainter;
 
 namespace bodro {
 
@@ -32,22 +36,33 @@ struct TreeLayout {
 };
 
 // The tree's drawing layer: the links, with the node boxes as children above them. It takes no
-// input; the view beneath it does.
+// input; the view beneath it does. The links are a picture, drawn off the GUI thread once and
+// handed on to the layer that replaces this one while they stay the same.
 class TreeLinks : public QWidget {
     Q_OBJECT
 
 public:
-    TreeLinks(std::vector<std::pair<QPointF, QPointF>> links, const QRectF& bounds, QWidget* parent = nullptr);
+    TreeLinks(std::vector<std::pair<QPointF, QPointF>> links, const QRectF& bounds, QWidget* parent = nullptr,
+              const TreeLinks* previous = nullptr);
     const std::vector<std::pair<QPointF, QPointF>>& links() const { return links_; }
     // The tree origin's place inside this layer, in logical pixels.
     QPointF origin() const { return -bounds_.topLeft(); }
+    // Draws the links with the tree origin at `origin`, at the given content scale. It reads no
+    // global state: it also runs on a worker thread.
+    static void paint_links(QPainter& p, const std::vector<std::pair<QPointF, QPointF>>& links, const QPointF& origin,
+                            double scale);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    std::shared_future<QImage> draw_picture() const;
+
     std::vector<std::pair<QPointF, QPointF>> links_;
     QRectF bounds_;
+    std::shared_future<QImage> picture_;  // none when too large: then drawn directly
+    double picture_scale_ = 1.0;
+    double picture_dpr_ = 1.0;
 };
 
 // The clipped canvas the tree lives in: it takes every touch and mouse event over it, moves the
