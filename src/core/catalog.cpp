@@ -146,14 +146,17 @@ const LocationData* location_by_id(const std::string& id) {
     return nullptr;
 }
 
+// The lookups keep one copy of their list: a screen asks for many entries while it is built.
 std::optional<MachineData> machine_by_id(const std::string& id) {
-    for (auto& m : machines())
+    static const std::vector<MachineData> all = machines();
+    for (const auto& m : all)
         if (m.id == id) return m;
     return std::nullopt;
 }
 
 std::optional<TechData> tech_by_id(const std::string& id) {
-    for (auto& t : techs())
+    static const std::vector<TechData> all = techs();
+    for (const auto& t : all)
         if (t.id == id) return t;
     return std::nullopt;
 }
