@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "paint_counter.h"
 #include "services/data_dir.h"
 #include "services/services.h"
 #include "ui/kit/kit_widgets.h"
@@ -40,6 +41,7 @@
 namespace {
 
 using namespace bodro;
+using bench::PaintCounter;
 
 void saved_game_with_100_machines(Services& services) {
     GameState& game = services.game;
@@ -49,15 +51,6 @@ void saved_game_with_100_machines(Services& services) {
     game.hints_seen.insert("map");
     services.save.save_game();
 }
-
-// Counts the paint events a widget gets.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 // The longest time between two paints of a widget, from its first paint on.
 struct FrameGaps : QObject {

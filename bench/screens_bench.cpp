@@ -8,6 +8,7 @@
 #include <QGraphicsOpacityEffect>
 
 #include "bench_support.h"
+#include "paint_counter.h"
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_map_screen.h"
@@ -92,15 +93,6 @@ void paint(QWidget* screen) {
     if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(screen->graphicsEffect())) fade->setOpacity(16.0 / 180.0);
     screen->window()->repaint();
 }
-
-// Counts the paint events a widget gets.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 // Whether a frame paints the screen itself: a figure that painted nothing would measure nothing.
 bool paints(QWidget* screen) {

@@ -192,7 +192,9 @@ TEST_F(MenuTest, MenuBehindTheSplashIsWholeBeforeTheFade) {
         };
         EXPECT_FALSE(whole()) << "built before the first frame";
         menu->splash()->freeze_at(splash_time);
-        if (splash_time < 1.75) EXPECT_TRUE(QTest::qWaitFor(whole, 5000));
+        if (splash_time < 1.75) {
+            EXPECT_TRUE(QTest::qWaitFor(whole, 5000));
+        }
         EXPECT_TRUE(whole());
     }
 }

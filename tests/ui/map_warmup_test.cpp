@@ -35,7 +35,6 @@ TEST_F(MapWarmupTest, RunsToItsEndAfterTheFirstFrameAndLeavesNothingBehind) {
         for (QWidget* w : QApplication::allWidgets()) found |= w->objectName() == QLatin1String(part);
         EXPECT_FALSE(found) << part;
     }
-
 }
 
 TEST_F(MapWarmupTest, NoneWhenTheMapIsTheFirstScreenAndAScreenChangeStopsIt) {

@@ -1,8 +1,6 @@
 #include "ui/app/app_window.h"
 
 #include <cmath>
-#include <utility>
-#include <vector>
 
 #include <QGuiApplication>
 #include <QResizeEvent>

@@ -37,25 +37,22 @@ bool IdleSteps::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void IdleSteps::run_next() {
-    if (steps_.empty()) {
-        timer_.stop();
-        return;
-    }
+void IdleSteps::run_first() {
+    // Taken off the queue before it runs: a step may add steps or call finish().
     const std::function<void()> step = std::move(steps_.front());
     steps_.pop_front();
     step();
+}
+
+void IdleSteps::run_next() {
+    if (!steps_.empty()) run_first();
     if (steps_.empty()) timer_.stop();
 }
 
 void IdleSteps::finish() {
     stop_watching();
     timer_.stop();
-    while (!steps_.empty()) {
-        const std::function<void()> step = std::move(steps_.front());
-        steps_.pop_front();
-        step();
-    }
+    while (!steps_.empty()) run_first();
 }
 
 }  // namespace bodro

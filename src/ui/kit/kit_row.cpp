@@ -165,12 +165,8 @@ const QPixmap& KitRow::Look::icon(const QString& emoji) const {
 
 void KitRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    // The box's antialiased shadow layers cost far more to fill than to copy: every row of a size
-    // shows the same panel, drawn once.
-    if (const QPixmap* panel = box_picture(size(), devicePixelRatioF(), look_->box))
-        p.drawPixmap(0, 0, *panel);
-    else
-        paint_box(p, QRectF(rect()), look_->box);
+    // Every row of a size shows the same panel.
+    paint_box_once(p, size(), devicePixelRatioF(), look_->box);
     const Lines l = lines();
     if (!icon_pixmap_.isNull()) p.drawPixmap(l.icon.topLeft(), icon_pixmap_);
     // Each text is cut at its own box, as a label's would be: a glyph's overhang stays inside.

@@ -78,7 +78,6 @@ private:
     QPixmap icon_pixmap_;
     QSize icon_size_, title_size_, subtitle_size_;
     QWidget* trailing_ = nullptr;
-    mutable QSize hint_;
 };
 
 }  // namespace bodro

@@ -325,13 +325,10 @@ void KitButton::paintEvent(QPaintEvent*) {
     if (!text().isEmpty()) {
         check_measures();
         const QRect inner = rect().marginsRemoved(kit::content_margins(*box));
-        QFont shown = font();
+        p.setPen(text_color);
         // A word wider than the button (a whole number in a narrow column at a large scale) is
         // drawn smaller rather than cut off at both ends.
-        if (longest_word_ > inner.width() && inner.width() > 0 && shown.pixelSize() > 0)
-            shown.setPixelSize(std::max(1, shown.pixelSize() * inner.width() / longest_word_));
-        p.setPen(text_color);
-        p.setFont(shown);
+        p.setFont(fitted_font(font(), longest_word_, inner.width()));
         draw_text_once(p, inner, TEXT_FLAGS, measured_text_);
     }
     if (hasFocus()) paint_focus_ring(p, QRectF(rect()), *box);
@@ -470,7 +467,7 @@ void KitLabel::paintEvent(QPaintEvent* e) {
         // One line wider than the label (a long title at a large scale) is drawn smaller rather
         // than cut off.
         const int wide = measured_text_rect(font(), QRect(0, 0, 100000, 2000), Qt::AlignLeft, text()).width();
-        if (wide > inner.width() && inner.width() > 0) shown.setPixelSize(std::max(1, font().pixelSize() * inner.width() / wide));
+        shown = fitted_font(font(), wide, inner.width());
     }
     QPainter p(this);
     p.setFont(shown);
@@ -493,12 +490,12 @@ void KitPanel::set_box(const BoxStyle& box) {
 
 void KitPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (const QPixmap* picture = box_picture(size(), devicePixelRatioF(), box_))
-        p.drawPixmap(0, 0, *picture);
-    else
-        paint_box(p, QRectF(rect()), box_);
+    paint_box_once(p, size(), devicePixelRatioF(), box_);
 }
 
+namespace {
+
+// The shared picture of a box, or null for one too large to keep.
 const QPixmap* box_picture(const QSize& size, double dpr, const BoxStyle& box) {
     // The pictures together stay within a few megabytes; a screen-sized box is drawn directly.
     constexpr double BUDGET_BYTES = 6e6;
@@ -529,6 +526,15 @@ const QPixmap* box_picture(const QSize& size, double dpr, const BoxStyle& box) {
         held += bytes;
     }
     return &*it;
+}
+
+}  // namespace
+
+void paint_box_once(QPainter& p, const QSize& size, double dpr, const BoxStyle& box) {
+    if (const QPixmap* picture = box_picture(size, dpr, box))
+        p.drawPixmap(0, 0, *picture);
+    else
+        paint_box(p, QRectF(QPointF(0, 0), QSizeF(size)), box);
 }
 
 }  // namespace bodro

@@ -25,10 +25,10 @@ struct BoxStyle {
 // Paints a box (shadow, fill, border) into rect, in device pixels.
 void paint_box(class QPainter& p, const QRectF& rect, const BoxStyle& box);
 
-// The box painted once at this size and pixel ratio into a shared picture: its antialiased shadow
-// layers cost far more to fill than to copy, and screens show many boxes of a few sizes. Null for a
-// box too large to keep, which is drawn directly.
-const class QPixmap* box_picture(const QSize& size, double dpr, const BoxStyle& box);
+// Paints a box filling a widget of this size and pixel ratio from a shared picture of it, drawn
+// once: its antialiased shadow layers cost far more to fill than to copy, and screens show many
+// boxes of a few sizes. A box too large to keep is drawn directly.
+void paint_box_once(class QPainter& p, const QSize& size, double dpr, const BoxStyle& box);
 
 // The keyboard focus ring drawn around a focused box.
 void paint_focus_ring(class QPainter& p, const QRectF& rect, const BoxStyle& box);

@@ -1,5 +1,7 @@
 #include "ui/kit/text_measure.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -18,6 +20,13 @@ QString with_whole_numbers(const QString& text) {
     for (qsizetype i = 1; i + 1 < out.size(); ++i)
         if (out[i] == QLatin1Char(' ') && out[i - 1].isDigit() && out[i + 1].isDigit()) out[i] = QChar(0x00A0);
     return out;
+}
+
+QFont fitted_font(const QFont& font, int needed, int room) {
+    QFont fitted = font;
+    if (needed > room && room > 0 && font.pixelSize() > 0)
+        fitted.setPixelSize(std::max(1, font.pixelSize() * room / needed));
+    return fitted;
 }
 
 QSize measured_once(const QString& key, const std::function<QSize()>& measure) {

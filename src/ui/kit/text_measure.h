@@ -19,6 +19,10 @@ QRect measured_text_rect(const QFont& font, const QRect& box, int flags, const Q
 // that a wrapped line never splits a number into what reads as two.
 QString with_whole_numbers(const QString& text);
 
+// The font a text `needed` px wide is drawn in to fit `room` px: smaller in proportion where it
+// would be cut off, the same otherwise (and for a font not sized in pixels).
+QFont fitted_font(const QFont& font, int needed, int room);
+
 // The same for any measure: measure() once per key (which must name everything the size depends
 // on), its result after that.
 QSize measured_once(const QString& key, const std::function<QSize()>& measure);

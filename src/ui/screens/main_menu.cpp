@@ -89,14 +89,14 @@ void MainMenu::keep_state(QVariantMap& state) const {
 
 void MainMenu::finish_building() { building_->finish(); }
 
-// A step at a time, each bringing at most a font or two: the column is put in its place, and
-// so laid out, only once it is whole.
 // A menu left while its column was still being built behind the splash holds that column alone:
 // it has no parent yet.
 MainMenu::~MainMenu() {
     if (column_ && !column_->parent()) delete column_;
 }
 
+// A step at a time, each bringing at most a font or two: the column is put in its place, and
+// so laid out, only once it is whole.
 void MainMenu::queue_column(QVBoxLayout* root) {
     building_->add([this] {
         column_ = new QWidget();

@@ -1,13 +1,13 @@
 #pragma once
 #include <QPointer>
 
-class QVBoxLayout;
-
 #include "ui/app/screen.h"
 
 #include "ui/screens/credits_dialog.h"
 #include "ui/screens/intro_splash.h"
 #include "ui/screens/onboarding.h"
+
+class QVBoxLayout;
 
 namespace bodro {
 
