@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole project with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/: the core,
-# the services, the interface, the tools and every test (not the benchmarks). The first report stops
+# the services, the interface, the programs and every test (not the benchmarks). The first report stops
 # the test that made it, and that test fails.
 #   scripts/sanitize.sh build [NINJA ARGUMENTS]   configures (once) and builds incrementally
 #   scripts/sanitize.sh test [CTEST ARGUMENTS]     runs the tests of that build

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include "capture/capture_run.h"
+#include "programs/game/capture_run.h"
 #include "e2e_fixture.h"
 #include "ui/screens/main_menu.h"
 

@@ -15,7 +15,7 @@
 #include "core/events.h"
 #include "core/money.h"
 #include "core/rng.h"
-#include "greedy_player.h"
+#include "programs/sim/greedy_player.h"
 #include "services/data_dir.h"
 #include "services/services.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QImage>
 
 namespace bodro {
@@ -6,5 +7,8 @@ namespace bodro {
 // The game's application icon: a coffee cup with steam over a map pin's warm disc, drawn from
 // fixed shapes only, so the same Qt draws the same pixels every time.
 QImage paint_icon(int size = 256);
+
+// The window's icon: the drawing at the sizes a task bar asks for.
+QIcon app_icon();
 
 }  // namespace bodro

@@ -10,8 +10,8 @@
 #include <QImage>
 #include <QString>
 
-#include "capture/icon_painter.h"
-#include "capture/png_file.h"
+#include "ui/app/app_icon.h"
+#include "ui/app/png_file.h"
 
 namespace {
 

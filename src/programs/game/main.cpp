@@ -2,12 +2,10 @@
 #include <memory>
 
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <QTimer>
 
-#include "capture/capture_run.h"
-#include "capture/icon_painter.h"
+#include "programs/game/capture_run.h"
+#include "ui/app/app_icon.h"
 #include "services/data_dir.h"
 #include "services/platform.h"
 #include "services/services.h"
@@ -37,12 +35,6 @@ protected:
 private:
     bool armed_ = false;
 };
-
-QIcon app_icon() {
-    QIcon icon;
-    for (int size : {48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(bodro::paint_icon(size)));
-    return icon;
-}
 
 void bring_to_front(QWidget& window) {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
@@ -93,7 +85,7 @@ int main(int argc, char** argv) {
     if (options.capture) {
         // Every picture on the full portrait canvas, whatever the screen.
         window.resize(bodro::AppWindow::CANVAS_WIDTH, bodro::AppWindow::CANVAS_HEIGHT);
-        QApplication::setWindowIcon(app_icon());
+        QApplication::setWindowIcon(bodro::app_icon());
         window.show();
         bodro::CaptureRun run(window);
         QObject::connect(&run, &bodro::CaptureRun::finished, &app, [](int code) { QCoreApplication::exit(code); });
@@ -110,7 +102,7 @@ int main(int argc, char** argv) {
     if (options.quit_after_first_frame) app.installEventFilter(&quitter);
     // The icon is for the task bar, which can wait for the first frame.
     bodro::IdleSteps after_first_frame;
-    after_first_frame.add([] { QApplication::setWindowIcon(app_icon()); });
+    after_first_frame.add([] { QApplication::setWindowIcon(bodro::app_icon()); });
     after_first_frame.start_after_first_paint(&app);
     window.show();
     window.start(options.first_screen);

@@ -15,11 +15,11 @@
 #include "core/catalog.h"
 #include "core/point_generator.h"
 #include "core/rng.h"
-#include "greedy_player.h"
+#include "programs/sim/greedy_player.h"
 #include "services/data_dir.h"
 #include "services/file_io.h"
 #include "services/services.h"
-#include "sim_options.h"
+#include "programs/sim/sim_options.h"
 
 using namespace bodro;
 using namespace bodro::sim;

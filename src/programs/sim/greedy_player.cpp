@@ -1,4 +1,4 @@
-#include "greedy_player.h"
+#include "programs/sim/greedy_player.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,9 @@
-#include "capture/icon_painter.h"
+#include "ui/app/app_icon.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRadialGradient>
 
 namespace bodro {
@@ -76,6 +77,12 @@ QImage paint_icon(int size) {
 
     p.end();
     return image;
+}
+
+QIcon app_icon() {
+    QIcon icon;
+    for (int size : {48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(paint_icon(size)));
+    return icon;
 }
 
 }  // namespace bodro

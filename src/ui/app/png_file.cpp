@@ -1,4 +1,4 @@
-#include "capture/png_file.h"
+#include "ui/app/png_file.h"
 
 #include <QBuffer>
 

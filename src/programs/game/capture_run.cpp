@@ -1,4 +1,4 @@
-#include "capture/capture_run.h"
+#include "programs/game/capture_run.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "capture/png_file.h"
+#include "ui/app/png_file.h"
 #include "core/rng.h"
 #include "services/data_dir.h"
 #include "services/services.h"

@@ -1,4 +1,4 @@
-#include "sim_options.h"
+#include "programs/sim/sim_options.h"
 
 #include <algorithm>
 #include <charconv>
