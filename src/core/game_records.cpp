@@ -48,4 +48,17 @@ BankEntry BankEntry::from_dict(const Json& dict) {
     return e;
 }
 
+Json Notice::to_dict() const {
+    return Json{{"day", day}, {"kind", kind}, {"text", text}, {"machine_id", machine_id}};
+}
+
+Notice Notice::from_dict(const Json& dict) {
+    Notice n;
+    n.day = JsonRead::whole(dict, "day", 0);
+    n.kind = JsonRead::text(dict, "kind", n.kind);
+    n.text = JsonRead::text(dict, "text", n.text);
+    n.machine_id = JsonRead::text(dict, "machine_id", n.machine_id);
+    return n;
+}
+
 }  // namespace bodro

@@ -54,4 +54,18 @@ struct BankEntry {
     bool operator==(const BankEntry&) const = default;
 };
 
+// One line of the game's news, newest last in GameState::notices.
+struct Notice {
+    int day = 0;
+    // "event", "machine_empty", "machine_broken", "machines_down", "job_failed", "research",
+    // "money_below_zero"
+    std::string kind;
+    std::string text;
+    std::string machine_id;  // the machine it is about; empty for any other notice
+
+    Json to_dict() const;
+    static Notice from_dict(const Json& dict);
+    bool operator==(const Notice&) const = default;
+};
+
 }  // namespace bodro

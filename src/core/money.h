@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <string>
 
 namespace bodro {
 
@@ -15,6 +16,13 @@ inline double round_to_step(double value, double step) {
         return std::round(value * inverse) / inverse;
     }
     return std::round(value / step) * step;
+}
+
+// Whole roubles with their sign, "−" (U+2212) for a loss and "+" for a gain: "−1503 ₽", "+500 ₽", "0 ₽".
+inline std::string signed_roubles(double amount) {
+    const double whole = std::round(amount);
+    const char* sign = whole < 0.0 ? "\u2212" : whole > 0.0 ? "+" : "";
+    return sign + std::to_string(static_cast<long long>(std::fabs(whole))) + " ₽";
 }
 
 }  // namespace bodro

@@ -91,13 +91,8 @@ double EconomyManager::estimate_machine_profit(const VMMachine& machine) {
         // The factors every machine shares are worked out once until the chain changes, so
         // estimating each machine of the chain stays linear in its length.
         if (!estimate_factors_) estimate_factors_ = current_factors();
-        const MenuStats stats = menu_stats(machine);
-        double cups = 0.0;
-        for (int slot = 0; slot < Econ::SLOT_COUNT; ++slot)
-            cups += demand_of(machine, loc.get(), slot, stats, *estimate_factors_);
-        const double revenue = cups * machine.price * stats.premium;
-        const double cost = cups * stats.cost + loc->data->rent_per_day;
-        estimate = round_kopecks(revenue - cost);
+        const DayEstimate day = day_estimate(machine, loc.get(), *estimate_factors_);
+        estimate = round_kopecks(day.revenue - day.ingredient_cost - loc->data->rent_per_day);
     }
     profit_cache_[machine.id] = estimate;
     return estimate;

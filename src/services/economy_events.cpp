@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "core/money.h"
 #include "core/rng.h"
@@ -19,8 +20,12 @@ void EconomyManager::_roll_event() {
     game_.active_event = EventRecord{};
     if (shared_rng().random() > Econ::EVENT_CHANCE_PER_DAY) return;
     EventRecord event = BPEvents::random_event();
+    const double before = game_.money;
     apply_event(event);
     game_.active_event = event;
+    const double change = game_.money - before;
+    game_.post_notice("event", (event.tone == "bad" ? "⚠ " : "🎉 ") + event.title +
+                                   (std::round(change) != 0.0 ? ": " + signed_roubles(change) : std::string()));
     emit game_.event_fired(event);
 }
 

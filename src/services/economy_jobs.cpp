@@ -9,6 +9,8 @@ namespace bodro {
 void EconomyManager::start_refill(const std::string& machine_id) {
     const MachinePtr m = game_.machine_by_id(machine_id);
     if (!m || m->is_busy()) return;
+    // A full machine has nothing to fill; a job would only block a repair for a slot.
+    if (m->refill_cost(daily_prices(), game_.restock_discount()) <= 0.0) return;
     m->task = ServiceJob{Task::REFILL, Econ::SLOT_SECONDS};
     emit game_.machines_changed();
 }
@@ -43,7 +45,7 @@ void EconomyManager::advance_jobs() {
 }
 
 void EconomyManager::complete_job(VMMachine& machine) {
-    // Priced now, at today's prices and condition; an unpaid job simply ends without effect.
+    // Priced now, at today's prices and condition; an unpaid job ends without effect, and says so.
     if (machine.task.type == Task::REFILL) {
         const PriceMap& prices = daily_prices();
         const double discount = game_.restock_discount();
@@ -51,6 +53,8 @@ void EconomyManager::complete_job(VMMachine& machine) {
         if (game_.spend_money(cost)) {
             machine.fill_stock(prices, discount);
             _day_expense += cost;
+        } else {
+            game_.post_notice("job_failed", "Не хватает денег: пополнение не выполнено", machine.id);
         }
     } else if (machine.task.type == Task::REPAIR) {
         const double cost = round_whole(machine.repair_cost() * (1.0 - game_.repair_discount()));
@@ -58,6 +62,8 @@ void EconomyManager::complete_job(VMMachine& machine) {
             machine.repair();
             _day_expense += cost;
             game_.update_tasks("repair", 1.0);
+        } else {
+            game_.post_notice("job_failed", "Не хватает денег: ремонт не выполнен", machine.id);
         }
     }
     machine.task = ServiceJob{};

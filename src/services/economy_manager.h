@@ -27,6 +27,13 @@ struct MenuStats {
     int n = 1;
 };
 
+// A machine's expected day at its current price, stock aside: the demand of every slot.
+struct DayEstimate {
+    double cups = 0.0;
+    double revenue = 0.0;
+    double ingredient_cost = 0.0;
+};
+
 // Running totals of the current day, rounded to kopecks.
 struct DayReport {
     double revenue = 0.0;
@@ -60,6 +67,7 @@ public:
     double price_factor(const VMMachine& machine) const;
     double slot_demand(const VMMachine& machine, int slot);
     double estimate_daily_revenue();
+    DayEstimate machine_day_estimate(const VMMachine& machine);
     void advance_slot();
 
     // --- refill and repair jobs ---
@@ -101,6 +109,13 @@ public:
     void cancel_active_event();
     void _advance_competitors();
 
+    // --- notices ---
+    // Broken, or unable to make one cup from its stock: the machine earns nothing.
+    bool is_stopped(const VMMachine& machine) { return machine.is_broken() || sells_nothing(machine); }
+    int stopped_count();
+    // A game was started or loaded: what is stopped now was so before and is not news.
+    void forget_watched_machines();
+
     // --- day cycle ---
     void begin_day();
     void end_day();
@@ -119,6 +134,11 @@ private:
     void advance_jobs();
     void complete_job(VMMachine& machine);
     void sell_slot(VMMachine& machine, int slot);
+    // After a slot: says once when machines stop and when money falls below zero.
+    void watch_for_notices();
+    void notice_stopped(const std::vector<MachinePtr>& stopped);
+    std::unordered_map<std::string, bool> working_;
+    bool money_was_negative_ = false;
 
     // The factors of a slot's demand that are the same for every machine and that no sale
     // changes; advance_slot works them out once instead of once per machine.
@@ -135,6 +155,7 @@ private:
     SlotFactors current_factors() const;
     double demand_of(const VMMachine& machine, const VMLocation* loc, int slot, const MenuStats& stats,
                      const SlotFactors& factors);
+    DayEstimate day_estimate(const VMMachine& machine, const VMLocation* loc, const SlotFactors& factors);
     std::optional<SlotFactors> slot_factors_;
     // Most machines of a chain share a menu: within a slot, the stats of the last menu are reused.
     const MenuStats& slot_menu_stats(const VMMachine& machine);

@@ -66,6 +66,7 @@ bool EconomyManager::service_finish_research() {
 }
 
 void EconomyManager::_finish_research(VMResearch& node) {
+    if (node.data) game_.post_notice("research", "🔬 Исследование завершено: " + node.data->title);
     if (node.data) {
         if (node.data->effect == Effect::UNLOCK_DRINK) game_.unlock_drink(node.data->value);
         else if (node.data->effect == Effect::UNLOCK_MACHINE) game_.unlock_machine_type(node.data->value);

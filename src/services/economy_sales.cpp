@@ -126,15 +126,27 @@ double EconomyManager::demand_of(const VMMachine& machine, const VMLocation* loc
            price * menu * factors.festival * factors.difficulty;
 }
 
+DayEstimate EconomyManager::day_estimate(const VMMachine& machine, const VMLocation* loc, const SlotFactors& factors) {
+    const MenuStats stats = menu_stats(machine);
+    DayEstimate day;
+    for (int slot = 0; slot < Econ::SLOT_COUNT; ++slot) day.cups += demand_of(machine, loc, slot, stats, factors);
+    day.revenue = day.cups * machine.price * stats.premium;
+    day.ingredient_cost = day.cups * stats.cost;
+    return day;
+}
+
+DayEstimate EconomyManager::machine_day_estimate(const VMMachine& machine) {
+    const LocationPtr loc = game_.location(machine.location_id);
+    return day_estimate(machine, loc.get(), current_factors());
+}
+
 double EconomyManager::estimate_daily_revenue() {
     // The shared factors once for the whole chain, not once per machine and slot.
     const SlotFactors factors = current_factors();
     double total = 0.0;
     for (const MachinePtr& m : game_.machines) {
         const LocationPtr loc = game_.location(m->location_id);
-        const MenuStats stats = menu_stats(*m);
-        for (int slot = 0; slot < Econ::SLOT_COUNT; ++slot)
-            total += demand_of(*m, loc.get(), slot, stats, factors) * m->price * stats.premium;
+        total += day_estimate(*m, loc.get(), factors).revenue;
     }
     return total;
 }
@@ -158,6 +170,7 @@ void EconomyManager::advance_slot() {
         game_.slot = 0;
         end_day();
     }
+    watch_for_notices();
 }
 
 double EconomyManager::servings_in_stock(const VMMachine& machine, const MenuStats& stats) {

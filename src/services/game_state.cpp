@@ -49,6 +49,7 @@ void GameState::new_game() {
     loan_history.clear();
     pnl_history.clear();
     achievements.clear();
+    notices.clear();
     machines.clear();
     employees.clear();
     competitors.clear();
@@ -90,7 +91,10 @@ void GameState::new_game() {
     paused_ = false;
     has_game_ = true;
 
-    if (economy_) economy_->begin_day();
+    if (economy_) {
+        economy_->forget_watched_machines();
+        economy_->begin_day();
+    }
 
     emit money_changed(money);
     emit day_changed(day);
@@ -155,6 +159,13 @@ double GameState::collect_income() {
     emit income_collected(amount);
     emit money_changed(money);
     return amount;
+}
+
+void GameState::post_notice(const std::string& kind, const std::string& text, const std::string& machine_id) {
+    notices.push_back(Notice{day, kind, text, machine_id});
+    if (notices.size() > NOTICE_LIMIT)
+        notices.erase(notices.begin(), notices.end() - static_cast<std::ptrdiff_t>(NOTICE_LIMIT));
+    emit notice_posted(notices.back());
 }
 
 int GameState::level() const { return Econ::level_for(total_revenue); }

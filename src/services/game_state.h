@@ -69,6 +69,9 @@ public:
     int days_since_interstitial = 0;
     bool rewarded_income_boost = false;
     std::set<std::string> achievements;
+    // What the game told the player, oldest first; the newest NOTICE_LIMIT are kept.
+    static constexpr std::size_t NOTICE_LIMIT = 50;
+    std::vector<Notice> notices;
 
     // The UI fills this in to set the window's content scale; the core only calls it.
     std::function<void(double)> ui_scale_hook;
@@ -131,6 +134,10 @@ public:
     void recompute_market_shares();
     double competition_factor() const;
 
+    // --- notices ---
+    // Dated today, kept in the list and announced with notice_posted.
+    void post_notice(const std::string& kind, const std::string& text, const std::string& machine_id = {});
+
     // --- achievements and daily tasks ---
     static std::vector<AchievementDef> achievement_defs();
     void grant_achievement(const std::string& id);
@@ -153,6 +160,7 @@ signals:
     void pause_changed(bool paused);
     void task_completed(const bodro::DailyTask& task);
     void coins_changed(int coins);
+    void notice_posted(const bodro::Notice& notice);
 
 private:
     double done_effect_sum(Effect effect) const;

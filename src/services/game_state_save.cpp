@@ -218,6 +218,7 @@ Json GameState::serialize() const {
     r["deposit_history"] = dict_list(deposit_history);
     r["loan_history"] = dict_list(loan_history);
     r["pnl_history"] = dict_list(pnl_history);
+    r["notices"] = dict_list(notices);
     r["machines"] = ptr_list(machines);
 
     Json open = Json::array();
@@ -293,6 +294,16 @@ void GameState::deserialize(const Json& record) {
         entry.profit = amount(entry.profit, 0.0);
     }
 
+    // Older saves have no list: they load with none.
+    notices.clear();
+    for (Notice& notice : read_list<Notice>(r, "notices")) {
+        if (notice.text.empty()) continue;
+        notice.day = std::clamp(notice.day, 0, MAX_COUNT);
+        notices.push_back(std::move(notice));
+    }
+    if (notices.size() > NOTICE_LIMIT)
+        notices.erase(notices.begin(), notices.end() - static_cast<std::ptrdiff_t>(NOTICE_LIMIT));
+
     locations.clear();
     for (const LocationData& data : Catalog::locations()) locations.push_back(std::make_shared<VMLocation>(&data));
     for (const std::string& id : text_list(r, "unlocked_locations"))
@@ -337,6 +348,7 @@ void GameState::deserialize(const Json& record) {
     }
 
     has_game_ = true;
+    if (economy_) economy_->forget_watched_machines();
 
     emit money_changed(money);
     emit day_changed(day);

@@ -311,7 +311,11 @@ TEST_F(KitOverlays, ScreenToastFamilyTakesItsLookFromTheTable) {
         auto* label = qobject_cast<QLabel*>(overlays("ScreenToast").last());
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->font().pixelSize(), c.font_size);
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), *c.colour);
+        // Over a panel of its own colour (the card) the toast stands on the text colour instead.
+        const QColor ink = c.style->inverse ? UiTheme::readable_on(*c.colour, UiTheme::COL_TEXT) : *c.colour;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), ink);
+        if (c.style->inverse) EXPECT_GE(UiTheme::contrast(ink, UiTheme::COL_TEXT), UiTheme::MIN_CONTRAST);
+        EXPECT_EQ(c.style->inverse, c.style == &ScreenToastStyle::MACHINE_CARD);
         EXPECT_EQ(label->geometry().top(), c.top);
         // As wide as its text on its own backing, centred.
         EXPECT_LE(label->width(), 720 - 32);

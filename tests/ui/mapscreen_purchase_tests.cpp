@@ -121,8 +121,8 @@ TEST_F(MapTap, ConfirmedPurchaseOpensThePointWithAnEmptyMachine) {
     for (QLabel* l : dialog->findChildren<QLabel*>()) texts << l->text();
     EXPECT_TRUE(texts.contains("Покупка точки"));
     EXPECT_TRUE(texts.contains(QString::fromStdString(p->data->title) + "\n" +
-                               QString::asprintf("Цена: %.0f ₽ · Трафик ~%.0f ч/д", p->data->price,
-                                                 p->data->base_traffic)));
+                               QString::asprintf("Цена: %.0f ₽ · Трафик ~%.0f ч/д · Аренда %.0f ₽/д",
+                                                 p->data->price, p->data->base_traffic, p->data->rent_per_day)));
     click(find_text(dialog, "Купить"));
     flush();
 

@@ -22,7 +22,7 @@ constexpr const char* KEEP_CLEAR = "bodroKeepClearOfToasts";
 // over a coloured strip alike.
 class ToastLabel : public KitLabel {
 public:
-    using KitLabel::KitLabel;
+    ToastLabel(const QString& text, QWidget* parent, QColor backing) : KitLabel(text, parent), backing_(backing) {}
 
 protected:
     void paintEvent(QPaintEvent* e) override {
@@ -30,18 +30,21 @@ protected:
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(UiTheme::COL_BORDER, 1));
-            p.setBrush(UiTheme::COL_PANEL);
+            p.setBrush(backing_);
             const qreal r = UiTheme::px(12);
             p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
         }
         KitLabel::paintEvent(e);
     }
+
+private:
+    QColor backing_;
 };
 
 }  // namespace
 
 const ScreenToastStyle ScreenToastStyle::MAP{18, &gold, 140, 1.4, 0.5};
-const ScreenToastStyle ScreenToastStyle::MACHINE_CARD{16, &gold, 120, 1.5, 0.5};
+const ScreenToastStyle ScreenToastStyle::MACHINE_CARD{16, &gold, 120, 1.5, 0.5, true};
 const ScreenToastStyle ScreenToastStyle::RESEARCH{16, &gold, 140, 1.4, 0.5};
 const ScreenToastStyle ScreenToastStyle::SERVICES{18, &gold, 140, 1.4, 0.5};
 const ScreenToastStyle ScreenToastStyle::SETTINGS{18, &good, 120, 1.2, 0.4};
@@ -87,10 +90,12 @@ void replace_toasts(QWidget* parent, const QString& name) {
 void screen_toast(QWidget* root, const ScreenToastStyle& style, const QString& text) {
     if (!root) return;
     kit::replace_toasts(root, QStringLiteral("ScreenToast"));
-    auto* label = new ToastLabel(text, root);
+    const QColor backing = style.inverse ? UiTheme::COL_TEXT : UiTheme::COL_PANEL;
+    auto* label = new ToastLabel(text, root, backing);
     label->setFont(UiTheme::font(style.font_size));
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, style.color ? style.color() : UiTheme::COL_GOLD);
+    const QColor ink = style.color ? style.color() : UiTheme::COL_GOLD;
+    pal.setColor(QPalette::WindowText, style.inverse ? UiTheme::readable_on(ink, backing) : ink);
     label->setPalette(pal);
     label->setObjectName(QStringLiteral("ScreenToast"));
     label->setAlignment(Qt::AlignCenter);

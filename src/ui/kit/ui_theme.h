@@ -112,6 +112,9 @@ struct ScreenToastStyle {
     int top_offset;
     double hold_seconds;
     double fade_seconds;
+    // Shown over a panel of the toast's own colour (the machine card): the backing is the text
+    // colour and the ink dark, so the toast cannot pass for a line of that panel.
+    bool inverse = false;
 
     static const ScreenToastStyle MAP, MACHINE_CARD, RESEARCH, SERVICES, SETTINGS;
 };

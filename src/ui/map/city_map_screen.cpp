@@ -62,6 +62,7 @@ CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
     subscribe();
     map_->refresh();
     refresh_hud();
+    refresh_stopped();
 
     // In the map's corner, whatever the HUD's height, and under the event strip and every other
     // overlay of the screen: the graph is for us, the event text is for the player.
@@ -89,6 +90,8 @@ void CityMapScreen::subscribe() {
     connect(&game, &GameState::coins_changed, this, &CityMapScreen::refresh_hud);
     connect(&game, &GameState::day_changed, this, &CityMapScreen::day_changed);
     connect(&game, &GameState::machines_changed, map_, &MapView::refresh);
+    connect(&game, &GameState::machines_changed, this, &CityMapScreen::refresh_stopped);
+    connect(&game, &GameState::notice_posted, this, &CityMapScreen::notice_posted);
     connect(&game, &GameState::event_fired, this, [this](const EventRecord& event) { banner_->show_event(event); });
     connect(&game, &GameState::pause_changed, this, [this](bool paused) { hud_.pause->setText(MapHud::pause_text(paused)); });
 }
@@ -97,6 +100,17 @@ void CityMapScreen::refresh_hud() {
     const GameState& game = ctx_.services.game;
     hud_.show(game);
     bar_.show_uncollected(game.accumulated_income);
+}
+
+void CityMapScreen::refresh_stopped() { bar_.show_stopped(ctx_.services.economy.stopped_count()); }
+
+void CityMapScreen::notice_posted(const Notice& notice) {
+    refresh_stopped();
+    // Events have their strip and research its own screen; a card open over the map says what
+    // concerns its machine itself.
+    if (notice.kind == "event" || notice.kind == "research") return;
+    if (kit::blocking_overlay(this)) return;
+    toast(QString::fromStdString(notice.text));
 }
 
 void CityMapScreen::frame(double /*elapsed_seconds*/) {
@@ -108,6 +122,7 @@ void CityMapScreen::frame(double /*elapsed_seconds*/) {
 
 void CityMapScreen::day_changed() {
     refresh_hud();
+    refresh_stopped();
     map_->refresh();
     ctx_.services.ads.show_interstitial();
 }

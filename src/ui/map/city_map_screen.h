@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/game_records.h"
 #include "ui/app/screen.h"
 #include "ui/map/map_bottom_bar.h"
 #include "ui/map/map_hud.h"
@@ -49,6 +50,7 @@ public:
     KitButton* menu_button() const { return hud_.menu; }
     KitButton* collect_button() const { return bar_.collect; }
     const QList<KitButton*>& nav_buttons() const { return bar_.nav; }
+    QLabel* stopped_badge() const { return bar_.stopped_badge; }
     MapView* map_view() const { return map_; }
     EventBanner* event_banner() const { return banner_; }
     FpsGraph* fps_graph() const { return fps_; }
@@ -59,6 +61,9 @@ private:
     void connect_controls();
     void subscribe();
     void refresh_hud();
+    // The badge of machines that sell nothing.
+    void refresh_stopped();
+    void notice_posted(const bodro::Notice& notice);
     void day_changed();
     void collect();
     void toggle_pause();

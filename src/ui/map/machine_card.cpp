@@ -58,6 +58,8 @@ void MachineCard::setup(MachinePtr machine) {
     panel_->setObjectName(QStringLiteral("MachineCardPanel"));
     // Presses inside the panel must not reach the dimmed area, which would close the card.
     panel_->setAttribute(Qt::WA_NoMousePropagation);
+    // The card's toasts go to the dimmed band beside the panel where there is room, not over its rows.
+    keep_clear_of_toasts(panel_);
     const QSize win = window()->size();
     panel_->setFixedSize(static_cast<int>(win.width() * 0.9), static_cast<int>(win.height() * 0.82));
 
@@ -67,6 +69,11 @@ void MachineCard::setup(MachinePtr machine) {
     panel_->body()->addWidget(scroll.area);
 
     connect(&ctx_.services.game, &GameState::machines_changed, this, &MachineCard::refresh);
+    // A job of this machine that ended unpaid is said here too, where the player waits for it.
+    connect(&ctx_.services.game, &GameState::notice_posted, this, [this](const Notice& notice) {
+        if (notice.kind == "job_failed" && machine_ && notice.machine_id == machine_->id)
+            toast(QString::fromStdString(notice.text));
+    });
     // Sales change the stock and the takings without announcing a change of machines: the
     // figures follow the machine on every frame.
     connect(&ctx_.frames, &FrameLoop::frame, this, &MachineCard::update_figures);
@@ -93,6 +100,7 @@ void MachineCard::refresh() {
     if (!machine_ || !body_ || closing()) return;
     if (price_only_ && price_) {
         price_->setText(money_text(machine_->price));
+        show_estimate();
         return;
     }
     clear_rows(body_);
@@ -153,6 +161,12 @@ void MachineCard::refresh() {
         row->addWidget(price_up_);
         row->addStretch(1);
         body_->addLayout(row);
+        estimate_ = UiTheme::mk_label({}, 14, UiTheme::COL_TEXT_DIM);
+        estimate_->setObjectName(QStringLiteral("PriceEstimate"));
+        estimate_->setAlignment(Qt::AlignCenter);
+        estimate_->setWordWrap(true);
+        body_->addWidget(estimate_);
+        show_estimate();
 
         connect(price_down_, &QAbstractButton::clicked, this, [this] { step_price(-1); });
         connect(price_up_, &QAbstractButton::clicked, this, [this] { step_price(+1); });
@@ -188,7 +202,7 @@ void MachineCard::refresh() {
 
     refill_ = action({});  // its price follows the stock
     refill_->setEnabled(!busy);
-    connect(refill_, &QAbstractButton::clicked, this, [&economy, id] { economy.start_refill(id); });
+    connect(refill_, &QAbstractButton::clicked, this, &MachineCard::refill);
 
     repair_ = action({});  // its price follows the condition
     repair_->setEnabled(!busy && m.condition < 100.0);
@@ -219,6 +233,22 @@ void MachineCard::refresh() {
     shown_served_ = -1;
     shown_condition_ = -1.0;
     update_figures();
+}
+
+void MachineCard::show_estimate() {
+    const DayEstimate day = ctx_.services.economy.machine_day_estimate(*machine_);
+    estimate_->setText(QString::asprintf("Прогноз при этой цене: ~%.0f чашек · ~%.0f ₽ в день", std::floor(day.cups),
+                                         std::round(day.revenue)));
+}
+
+void MachineCard::refill() {
+    if (!machine_ || closing()) return;
+    EconomyManager& economy = ctx_.services.economy;
+    if (machine_->refill_cost(economy.daily_prices(), ctx_.services.game.restock_discount()) <= 0.0) {
+        toast(QStringLiteral("Автомат уже заполнен"));
+        return;
+    }
+    economy.start_refill(machine_->id);
 }
 
 void MachineCard::update_figures() {

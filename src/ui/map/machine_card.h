@@ -36,6 +36,8 @@ public:
     QWidget* condition_bar() const { return condition_bar_; }
     QLabel* status_label() const { return status_; }
     QLabel* price_label() const { return price_; }
+    // The cups and roubles a day the game expects at the current price.
+    QLabel* estimate_label() const { return estimate_; }
     KitButton* refill_button() const { return refill_; }
     KitButton* repair_button() const { return repair_; }
     KitButton* upgrade_button() const { return upgrade_; }
@@ -61,6 +63,9 @@ private:
     // the prices of refill and repair that follow them.
     void update_figures();
     void step_price(int steps);
+    void show_estimate();
+    // A full machine starts no job: the card says so instead.
+    void refill();
     void watch_advert();
     void toast(const QString& text);
 
@@ -82,6 +87,7 @@ private:
     QWidget* condition_bar_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* price_ = nullptr;
+    QLabel* estimate_ = nullptr;
     KitButton* refill_ = nullptr;
     KitButton* repair_ = nullptr;
     KitButton* upgrade_ = nullptr;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "ui/kit/kit_widgets.h"
@@ -13,6 +15,38 @@ namespace bodro {
 
 void MapBottomBar::show_uncollected(double amount) const {
     collect->setText(QString::asprintf("💰 Собрать выручку (%.0f ₽)", amount));
+}
+
+namespace {
+
+// A round badge in its button's top right corner.
+void place_badge(QLabel* badge) {
+    badge->adjustSize();
+    const int side = std::max(badge->width(), badge->height());
+    const QWidget* button = badge->parentWidget();
+    badge->setGeometry(button->width() - side - UiTheme::px(2), UiTheme::px(2), side, badge->height());
+    badge->raise();
+}
+
+// Places the badge again whenever the row resizes its button.
+class BadgeKeeper : public QObject {
+public:
+    explicit BadgeKeeper(QLabel* badge) : QObject(badge), badge_(badge) { badge->parentWidget()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) place_badge(badge_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel* badge_;
+};
+
+}  // namespace
+
+void MapBottomBar::show_stopped(int count) const {
+    stopped_badge->setText(QString::number(count));
+    stopped_badge->setVisible(count > 0);
+    place_badge(stopped_badge);
 }
 
 MapBottomBar MapBottomBar::build(int room) {
@@ -62,6 +96,20 @@ MapBottomBar MapBottomBar::build(int room) {
         }
         row->addWidget(bar.nav[i], 1);
     }
+
+    KitButton* points = bar.nav.front();
+    bar.stopped_badge = UiTheme::mk_label({}, 13, UiTheme::ink_on(UiTheme::COL_BAD));
+    bar.stopped_badge->setObjectName(QStringLiteral("StoppedBadge"));
+    bar.stopped_badge->setParent(points);
+    bar.stopped_badge->setAlignment(Qt::AlignCenter);
+    bar.stopped_badge->setAutoFillBackground(true);
+    QPalette pal = bar.stopped_badge->palette();
+    pal.setColor(QPalette::Window, UiTheme::COL_BAD);
+    bar.stopped_badge->setPalette(pal);
+    bar.stopped_badge->setContentsMargins(UiTheme::px(5), 0, UiTheme::px(5), 0);
+    bar.stopped_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bar.stopped_badge->hide();
+    new BadgeKeeper(bar.stopped_badge);
     return bar;
 }
 

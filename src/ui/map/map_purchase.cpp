@@ -84,7 +84,8 @@ void MapPurchase::buy(const std::string& location_id) {
     const QString title = QString::fromStdString(data.title);
     const QString body =
         title + QStringLiteral("\n") +
-        QString::asprintf("Цена: %.0f ₽ · Трафик ~%.0f ч/д", data.price, data.base_traffic);
+        QString::asprintf("Цена: %.0f ₽ · Трафик ~%.0f ч/д · Аренда %.0f ₽/д", data.price, data.base_traffic,
+                          data.rent_per_day);
     EconomyManager* economy = &ctx_.services.economy;
     QPointer<QWidget> screen(screen_);
     // The game runs on under the dialog: buy_point checks money and the point again.
