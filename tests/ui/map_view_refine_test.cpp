@@ -2,6 +2,8 @@
 // sharp, on a worker thread, and draws it once ready; without a picture nothing is drawn or painted.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <QImage>
@@ -144,6 +146,79 @@ TEST_F(MapRefineTest, OnlyMagnifiedViewsAreRefinedAndZoomingOutDropsTheCloseUp) 
     centre_at(0.5);
     EXPECT_TRUE(view_->refiner().tile().is_null());
     EXPECT_FALSE(view_->refiner().busy());
+}
+
+// On a screen of several device pixels per logical pixel (a phone's) the map must be as sharp as
+// on a screen of one showing the same place on as many device pixels: the picture's level and the
+// close-up follow the device's pixels. The ratio is the screen's: ctest runs this test once more
+// with QT_SCALE_FACTOR=3.
+TEST_F(MapRefineTest, EveryPixelRatioShowsTheMapAsSharpAsRatioOne) {
+    const auto picture = CityVisuals::shared();
+    if (picture->is_empty()) GTEST_SKIP() << "assets/city_map.png not found";
+    MapView view(*services_);
+    const double ratio = view.devicePixelRatioF();
+    const QSize device(540, 900);
+    view.resize((QSizeF(device) / ratio).toSize());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_EQ(view.size() * ratio, device) << "a ratio that does not divide the view";
+    struct Case {
+        const char* name;
+        double device_zoom;  // device px per world unit; 0 = fitted
+        bool close_up;
+    };
+    // Fitted and mid-way draw from the picture's levels; close up is painted afresh.
+    for (const Case c : {Case{"fitted", 0.0, false}, Case{"mid-way", 0.5, false}, Case{"close up", 1.5, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.device_zoom > 0.0) view.camera().set_state(QPointF(2400, 3162), c.device_zoom / ratio);
+        else view.camera().fit();
+        const MapCamera& cam = view.camera();
+        const QRectF seen(cam.screen_to_world(QPointF(0, 0)), QSizeF(view.size()) / cam.zoom());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const CityRefiner& r = view.refiner();
+            return !r.busy() && (r.tile().is_null() || r.covers(seen, cam.zoom(), ratio));
+        }, 30000));
+        EXPECT_EQ(!view.refiner().tile().is_null(), c.close_up);
+
+        const auto paint = [&](double on_ratio, const std::function<void(QPainter&)>& draw) {
+            QImage img(device, QImage::Format_RGB32);
+            img.setDevicePixelRatio(on_ratio);
+            img.fill(Qt::magenta);
+            QPainter p(&img);
+            draw(p);
+            p.end();
+            return img;
+        };
+        const QImage frame = paint(ratio, [&](QPainter& p) { view.paint_map(p); });
+        const QImage points = paint(ratio, [&](QPainter& p) { view.overlay().paint(p); });
+        // What a screen of ratio 1 shows there: the level for that zoom, or the close-up painted at it.
+        const QImage at_one = c.close_up
+            ? citymap::paint_city_region(citymap::make_plan(), seen, device)
+            : paint(1.0, [&](QPainter& p) {
+                  picture->draw(p, cam.world_origin_on_screen() * ratio, cam.zoom() * ratio, QRectF(QPoint(), device), true);
+              });
+
+        // Steps between neighbouring pixels of the picture, where no point is drawn over it.
+        const auto sharpness = [&](const QImage& img) {
+            const QRgb bare = QColor(Qt::magenta).rgb();
+            long long sum = 0, pairs = 0;
+            for (int y = 0; y + 1 < device.height(); ++y)
+                for (int x = 0; x + 1 < device.width(); ++x) {
+                    if (points.pixel(x, y) != bare) continue;
+                    const int g = qGray(img.pixel(x, y));
+                    if (points.pixel(x + 1, y) == bare) sum += std::abs(g - qGray(img.pixel(x + 1, y))), ++pairs;
+                    if (points.pixel(x, y + 1) == bare) sum += std::abs(g - qGray(img.pixel(x, y + 1))), ++pairs;
+                }
+            EXPECT_GT(pairs, device.width() * device.height() / 2) << "the points hide most of the picture";
+            return double(sum) / double(std::max(pairs, 1LL));
+        };
+        const double shown = sharpness(frame);
+        const double reference = sharpness(at_one);
+        std::printf("[sharpness] %-8s at ratio %.0f: %.2f, at ratio 1: %.2f\n", c.name, ratio, shown, reference);
+        EXPECT_NEAR(shown, reference, 0.03 * reference);
+        if (const QString out = qEnvironmentVariable("BODRO_MAP_SHOTS"); !out.isEmpty())
+            frame.save(out + QStringLiteral("/map_ratio%1_%2.png").arg(ratio).arg(QString::fromLatin1(c.name).replace(' ', '_')));
+    }
 }
 
 // A view made while the picture still loads shows the points alone at once, then fades the picture in.

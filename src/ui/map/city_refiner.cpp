@@ -32,33 +32,36 @@ CityRefiner::~CityRefiner() {
     pool_.waitForDone();
 }
 
-bool CityRefiner::matches(const Tile& t, const QRectF& seen, double zoom) {
-    if (t.zoom <= 0.0 || std::abs(t.zoom - zoom) > 1e-9 * zoom) return false;
+bool CityRefiner::matches(const Tile& t, const QRectF& seen, double zoom, double device_ratio) {
+    if (t.zoom <= 0.0 || std::abs(t.zoom - zoom) > 1e-9 * zoom || t.device_ratio != device_ratio) return false;
     // The tile's pixel grid may stop a hair short of the rectangle asked for.
-    const double slack = 1.0 / zoom;
+    const double slack = 1.0 / (zoom * device_ratio);
     return t.world_rect.adjusted(-slack, -slack, slack, slack).contains(seen);
 }
 
-void CityRefiner::ensure(const QRectF& seen, double zoom, double margin) {
+void CityRefiner::ensure(const QRectF& seen, double zoom, double margin, double device_ratio) {
     if (zoom <= 0.0 || seen.isEmpty()) return;
-    if (covers(seen, zoom) || (busy_ && matches(pending_, seen, zoom))) return;
+    if (!std::isfinite(device_ratio) || device_ratio <= 0.0) device_ratio = 1.0;
+    if (covers(seen, zoom, device_ratio) || (busy_ && matches(pending_, seen, zoom, device_ratio))) return;
 
     const QRectF world(0, 0, CityConfig::WORLD_WIDTH, CityConfig::WORLD_HEIGHT);
     const double mx = seen.width() * margin;
     const double my = seen.height() * margin;
     QRectF rect = seen.adjusted(-mx, -my, mx, my).intersected(world);
     if (rect.isEmpty()) return;
-    // Whole image pixels, so the tile is drawn one to one.
-    const QSize out(static_cast<int>(std::ceil(rect.width() * zoom)), static_cast<int>(std::ceil(rect.height() * zoom)));
-    rect.setSize(QSizeF(out.width() / zoom, out.height() / zoom));
+    // Whole device pixels, so the tile is drawn one to one.
+    const double px_per_unit = zoom * device_ratio;
+    const QSize out(static_cast<int>(std::ceil(rect.width() * px_per_unit)),
+                    static_cast<int>(std::ceil(rect.height() * px_per_unit)));
+    rect.setSize(QSizeF(out.width() / px_per_unit, out.height() / px_per_unit));
 
     // A tile of another zoom is never drawn again: let its memory go before the new one is painted.
-    if (tile_.zoom != zoom) tile_ = Tile{};
-    pending_ = Tile{QImage(), rect, zoom};
+    if (tile_.zoom != zoom || tile_.device_ratio != device_ratio) tile_ = Tile{};
+    pending_ = Tile{QImage(), rect, zoom, device_ratio};
     busy_ = true;
     const quint64 generation = ++*generation_;
     auto current = generation_;
-    pool_.start([this, current, generation, rect, out, zoom] {
+    pool_.start([this, current, generation, rect, out, zoom, device_ratio] {
         const auto stale = [&] { return current->load() != generation; };
         if (stale()) return;
         QImage image = citymap::paint_city_region(plan(), rect, out, stale);
@@ -67,10 +70,11 @@ void CityRefiner::ensure(const QRectF& seen, double zoom, double margin) {
         malloc_trim(0);
 #endif
         if (image.isNull() || stale()) return;
+        image.setDevicePixelRatio(device_ratio);
         // The destructor waits for this job, so `this` is alive; the queued call is dropped if the
         // refiner is gone by the time the GUI thread gets to it.
         QMetaObject::invokeMethod(
-            this, [this, generation, tile = Tile{std::move(image), rect, zoom}]() mutable {
+            this, [this, generation, tile = Tile{std::move(image), rect, zoom, device_ratio}]() mutable {
                 finished(generation, std::move(tile));
             },
             Qt::QueuedConnection);

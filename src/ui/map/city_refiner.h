@@ -10,7 +10,7 @@
 namespace bodro {
 
 // Sharp close-ups of the city picture. Past the asset's own resolution the pyramid looks soft, so
-// the map asks for the world rectangle it shows painted afresh at screen resolution. The painting
+// the map asks for the world rectangle it shows painted afresh at the screen's device resolution. The painting
 // takes a good fraction of a second, so it runs on a worker thread of its own; a newer request
 // supersedes the one in flight (which stops at its next layer), and ready() tells the view to
 // redraw once the image is there. Until then the view keeps drawing the soft picture.
@@ -18,11 +18,13 @@ class CityRefiner : public QObject {
     Q_OBJECT
 
 public:
-    // A painted close-up: image pixel (0, 0) is world_rect's top-left, at zoom px per world unit.
+    // A painted close-up: image pixel (0, 0) is world_rect's top-left, at zoom logical px per world
+    // unit and device_ratio device px per logical px (the image's own device pixel ratio).
     struct Tile {
         QImage image;
         QRectF world_rect;
         double zoom = 0.0;
+        double device_ratio = 1.0;
         bool is_null() const { return image.isNull(); }
     };
 
@@ -32,21 +34,24 @@ public:
 
     // Makes sure `seen` (world units) at `zoom` gets a close-up: nothing when the ready tile or the
     // job in flight already covers it, else a new job for seen grown by `margin` (a fraction of its
-    // size on each side, so small pans reuse the tile), clipped to the world.
-    void ensure(const QRectF& seen, double zoom, double margin);
+    // size on each side, so small pans reuse the tile), clipped to the world, painted at
+    // zoom x device_ratio image px per world unit.
+    void ensure(const QRectF& seen, double zoom, double margin, double device_ratio = 1.0);
     // Drops the job in flight and the tile (the view zoomed back out).
     void clear();
 
     const Tile& tile() const { return tile_; }
-    // The ready tile matches this zoom and covers all of seen.
-    bool covers(const QRectF& seen, double zoom) const { return matches(tile_, seen, zoom); }
+    // The ready tile matches this zoom and ratio and covers all of seen.
+    bool covers(const QRectF& seen, double zoom, double device_ratio = 1.0) const {
+        return matches(tile_, seen, zoom, device_ratio);
+    }
     bool busy() const { return busy_; }
 
 signals:
     void ready();
 
 private:
-    static bool matches(const Tile& t, const QRectF& seen, double zoom);
+    static bool matches(const Tile& t, const QRectF& seen, double zoom, double device_ratio);
     void finished(quint64 generation, Tile tile);
 
     QThreadPool pool_;

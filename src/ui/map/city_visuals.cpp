@@ -102,11 +102,13 @@ std::shared_ptr<const CityVisuals> CityPicture::load() {
     return std::make_shared<const CityVisuals>(image);
 }
 
-int CityVisuals::level_for_zoom(double zoom) const {
+double device_ratio_of(const QPainter& p) { return p.device() ? p.device()->devicePixelRatioF() : 1.0; }
+
+int CityVisuals::level_for_zoom(double device_zoom) const {
     if (levels_.empty()) return -1;
     for (int i = static_cast<int>(levels_.size()) - 1; i > 0; --i) {
         const double px_per_unit = levels_[static_cast<std::size_t>(i)].width() / CityConfig::WORLD_WIDTH;
-        if (px_per_unit >= zoom) return i;
+        if (px_per_unit >= device_zoom) return i;
     }
     return 0;
 }
@@ -117,7 +119,7 @@ void CityVisuals::draw(QPainter& p, QPointF origin, double zoom, const QRectF& v
     // The part of the world the view shows, in world units.
     const QRectF seen = QRectF((view.topLeft() - origin) / zoom, view.size() / zoom).intersected(world);
     if (seen.isEmpty()) return;
-    const int level = level_for_zoom(zoom);
+    const int level = level_for_zoom(zoom * device_ratio_of(p));
     const QImage& img = levels_[static_cast<std::size_t>(level)];
     const double sx = img.width() / CityConfig::WORLD_WIDTH;
     const double sy = img.height() / CityConfig::WORLD_HEIGHT;
@@ -131,9 +133,9 @@ void CityVisuals::draw(QPainter& p, QPointF origin, double zoom, const QRectF& v
     p.restore();
 }
 
-bool CityVisuals::quick_to_draw(double zoom) const {
+bool CityVisuals::quick_to_draw(double zoom, double device_ratio) const {
     if (levels_.empty()) return true;
-    const QImage::Format f = levels_[static_cast<std::size_t>(level_for_zoom(zoom))].format();
+    const QImage::Format f = levels_[static_cast<std::size_t>(level_for_zoom(zoom * device_ratio))].format();
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }
 
@@ -157,7 +159,7 @@ void CityVisuals::reading(int level, Rows rows, bool settled) const {
 void CityVisuals::release_pages() const { reading(-1, {}, true); }
 
 void CityStill::draw(QPainter& p, const CityVisuals& visuals, QPointF origin, double zoom, const QRectF& view) {
-    const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    const qreal dpr = device_ratio_of(p);
     if (image_.isNull() || visuals_ != &visuals || origin_ != origin || zoom_ != zoom || view_ != view ||
         image_.devicePixelRatio() != dpr) {
         const QRectF world(origin, QSizeF(CityConfig::WORLD_WIDTH, CityConfig::WORLD_HEIGHT) * zoom);

@@ -14,6 +14,9 @@ class QPainter;
 
 namespace bodro {
 
+// Device pixels per logical pixel of what p paints on (1 without a device).
+double device_ratio_of(const QPainter& p);
+
 // The city picture under the points: one image stretched over the whole world (4800 x 6324 units)
 // whatever its own pixel size. Scaling the full picture every frame is far too slow, so it is
 // kept as a pyramid of copies at 1, 1/2, 1/4 and 1/8 of its size; a frame draws only the visible
@@ -39,16 +42,18 @@ public:
     bool is_empty() const { return levels_.empty(); }
     int level_count() const { return static_cast<int>(levels_.size()); }
     const QImage& level(int i) const { return levels_[static_cast<std::size_t>(i)]; }
-    // The pyramid level a zoom draws from: the smallest one that still has at least one picture
-    // pixel per screen pixel, or the largest.
-    int level_for_zoom(double zoom) const;
+    // The pyramid level drawn at device_zoom device px per world unit (the zoom times the device
+    // pixel ratio): the smallest one that still has at least one picture pixel per device pixel, or
+    // the largest.
+    int level_for_zoom(double device_zoom) const;
 
-    // Draws the world rectangle placed at origin (screen px) and scaled by zoom, clipped to
-    // view (screen px). Smoothing is for still frames; panning draws nearest-neighbour.
+    // Draws the world rectangle placed at origin (logical px) and scaled by zoom, clipped to view
+    // (logical px), from the level for the painter's device pixel ratio. Smoothing is for still
+    // frames; panning draws nearest-neighbour.
     void draw(QPainter& p, QPointF origin, double zoom, const QRectF& view, bool smooth) const;
-    // Whether a zoom draws from a 32-bit level, which Qt scales quickly; the 16-bit full size it
-    // scales pixel by pixel, several times slower.
-    bool quick_to_draw(double zoom) const;
+    // Whether a zoom at a device pixel ratio draws from a 32-bit level, which Qt scales quickly;
+    // the 16-bit full size it scales pixel by pixel, several times slower.
+    bool quick_to_draw(double zoom, double device_ratio = 1.0) const;
     // Nothing is drawn from the picture for a while (a close-up covers the view): the pages of a
     // mapped picture go back until the next draw.
     void release_pages() const;

@@ -39,7 +39,8 @@ constexpr double REFINE_MARGIN = 0.25;
 
 MapView::MapView(Services& services, QWidget* parent)
     : QWidget(parent), services_(services), camera_(UiTheme::content_scale()),
-      overlay_(services.game, services.economy), visuals_(CityPicture::instance().ready()) {
+      overlay_(services.game, services.economy), visuals_(CityPicture::instance().ready()),
+      device_ratio_(devicePixelRatioF()) {
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setMinimumHeight(UiTheme::px(300));
@@ -165,7 +166,7 @@ void MapView::set_visuals(std::shared_ptr<const CityVisuals> visuals) {
 bool MapView::wants_close_up() const {
     if (!visuals_ || visuals_->is_empty()) return false;
     const double picture_px_per_unit = visuals_->level(0).width() / MapCamera::WORLD_W;
-    return camera_.zoom() > picture_px_per_unit * REFINE_MAGNIFICATION;
+    return camera_.zoom() * device_ratio_ > picture_px_per_unit * REFINE_MAGNIFICATION;
 }
 
 void MapView::refine() {
@@ -176,12 +177,13 @@ void MapView::refine() {
     }
     const double zoom = camera_.zoom();
     const QRectF seen(camera_.screen_to_world(QPointF(0, 0)), camera_.view_size() / zoom);
-    refiner_->ensure(seen, zoom, REFINE_MARGIN);
+    refiner_->ensure(seen, zoom, REFINE_MARGIN, device_ratio_);
 }
 
 void MapView::refresh() { overlay_.refresh(); }
 
 void MapView::paint_map(QPainter& painter, bool smooth) {
+    const double ratio = device_ratio_of(painter);
     const QRectF view(QPointF(0, 0), camera_.view_size());
     const bool fading = picture_opacity_ < 1.0;
     if (fading) {
@@ -190,9 +192,9 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
     }
     const CityRefiner::Tile& tile = refiner_->tile();
     const bool tile_drawn = !tile.is_null() && std::abs(tile.zoom - camera_.zoom()) <= 1e-9 * tile.zoom;
-    // Same zoom: one image pixel per screen pixel, a plain copy at the tile's place.
-    const QPointF at = tile_drawn ? camera_.world_to_screen(tile.world_rect.topLeft()) : QPointF();
-    const QRectF tile_rect(QPointF(std::round(at.x()), std::round(at.y())),
+    // Same zoom and ratio: one image pixel per device pixel, a plain copy at the tile's place.
+    const QPointF at = tile_drawn ? camera_.world_to_screen(tile.world_rect.topLeft()) * ratio : QPointF();
+    const QRectF tile_rect(QPointF(std::round(at.x()), std::round(at.y())) / ratio,
                            QSizeF(tile.image.size()) / tile.image.devicePixelRatio());
     // An opaque close-up over the whole view hides the picture: it is not drawn, and lets its memory go.
     const bool hidden = tile_drawn && !tile.image.hasAlphaChannel() && !fading && painter.opacity() >= 1.0 &&
@@ -205,7 +207,7 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
         const double zoom = camera_.zoom();
         // A still frame at a zoom slow to draw is kept for the next; close-ups cover the picture
         // soon and take their own memory, and a scaled painter would blur the copy.
-        const bool keep = smooth && !visuals_->quick_to_draw(zoom) && !wants_close_up() &&
+        const bool keep = smooth && !visuals_->quick_to_draw(zoom, ratio) && !wants_close_up() &&
                           painter.transform().type() <= QTransform::TxTranslate;
         if (keep) {
             still_.draw(painter, *visuals_, origin, zoom, view);
@@ -220,6 +222,11 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
 }
 
 void MapView::paintEvent(QPaintEvent*) {
+    if (devicePixelRatioF() != device_ratio_) {
+        // On a screen of another density: the close-up made for the old one is too soft or too large.
+        device_ratio_ = devicePixelRatioF();
+        refine();
+    }
     QPainter p(this);
     const bool fast = camera_.gesture_active();
     last_paint_fast_ = fast;

@@ -36,8 +36,8 @@ class CityRefiner;
 // The city picture comes from CityPicture. If it is still loading when the view is made, the view
 // shows the points at once and fades the picture in once it is there.
 //
-// Close up, past the picture's own resolution, the view asks a CityRefiner for a sharp painting of
-// what it shows (not while a gesture runs) and draws it over the soft picture once it is ready for
+// Close up, past the picture's own resolution on the device's pixels, the view asks a CityRefiner
+// for a sharp painting of what it shows at device resolution (not while a gesture runs) and draws it over the soft picture once it is ready for
 // the current zoom; small pans keep using it where it reaches.
 class MapView : public QWidget {
     Q_OBJECT
@@ -66,8 +66,12 @@ public:
     double picture_opacity() const { return picture_opacity_; }
     static constexpr int FADE_IN_MS = 400;
     const CityRefiner& refiner() const { return *refiner_; }
-    // Screen px per picture px beyond which the view asks for a sharp close-up.
+    // Device px per picture px beyond which the view asks for a sharp close-up.
     static constexpr double REFINE_MAGNIFICATION = 1.2;
+    // Device px per logical px of the view's screen: the close-up is painted at it, and the
+    // picture's level follows the ratio of whatever is painted on, so a phone's high-density screen
+    // gets as sharp a map as any other.
+    double device_ratio() const { return device_ratio_; }
 
     KitButton* zoom_in_button() const { return zoom_in_; }
     KitButton* zoom_out_button() const { return zoom_out_; }
@@ -113,6 +117,7 @@ private:
     QWidget* scale_line_ = nullptr;
     QLabel* scale_label_ = nullptr;
     bool last_paint_fast_ = false;
+    double device_ratio_ = 1.0;
     double picture_opacity_ = 1.0;
     QMetaObject::Connection picture_wait_;
 };
