@@ -24,8 +24,7 @@ protected:
 
 QColor text_colour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
-TEST_F(AchievementsTest, FromTheMenuBeforeAnyGameAllAreLockedAndBackGoesToSettings) {
-    // A stored game with achievements must not be loaded just to look at them.
+TEST_F(AchievementsTest, FromTheMenuBeforeContinueTheStoredGameIsShownAndBackGoesToSettings) {
     {
         GameState& game = services().game;
         game.new_game();
@@ -38,16 +37,15 @@ TEST_F(AchievementsTest, FromTheMenuBeforeAnyGameAllAreLockedAndBackGoesToSettin
     tap(current<MainMenu>()->achievements_tile());
     settle();
     ASSERT_EQ(current_id(), "achievements");
-    EXPECT_FALSE(services().game.has_game());
+    EXPECT_TRUE(services().game.has_game());
 
     const QList<KitPanel*> rows = entries();
     ASSERT_EQ(rows.size(), 5);
-    for (KitPanel* row : rows) {
-        auto* title = row->findChild<QLabel*>("RowTitle");
-        EXPECT_TRUE(title->text().startsWith("🔒 ")) << title->text().toStdString();
-        EXPECT_EQ(text_colour(title), UiTheme::COL_TEXT_DIM);
-    }
-    EXPECT_EQ(count_line(), "Открыто 0 из 5");
+    QStringList titles;
+    for (KitPanel* row : rows) titles << row->findChild<QLabel*>("RowTitle")->text();
+    EXPECT_EQ(titles.front(), "✓ Первая продажа");
+    for (int i = 1; i < titles.size(); ++i) EXPECT_TRUE(titles[i].startsWith("🔒 ")) << titles[i].toStdString();
+    EXPECT_EQ(count_line(), "Открыто 1 из 5");
 
     tap(current<AchievementsScreen>()->findChild<QAbstractButton*>("BackButton"));
     settle();

@@ -1,4 +1,6 @@
 // The machine card: what it shows, which actions it offers, and what they do.
+#include <cmath>
+
 #include <QLabel>
 
 #include "mapscreen_fixture.h"
@@ -207,14 +209,61 @@ TEST_F(Card, CloseButtonAndDimAreaCloseButPanelDoesNot) {
     emit game().machines_changed();
 }
 
-TEST_F(Card, MessageLeavesTheTitleUncovered) {
+TEST_F(Card, MessageLeavesEveryRowUncovered) {
     MachineCard* card = open_card();
     click(card->advert_button());
     answer_ads();
     auto* toast = card->findChild<QLabel*>(QStringLiteral("ScreenToast"));
     ASSERT_NE(toast, nullptr);
-    const QRect title(card->title_label()->mapTo(card, QPoint(0, 0)), card->title_label()->size());
-    EXPECT_FALSE(toast->geometry().intersects(title));
+    // Beside the panel, in the dimmed band: no row of the card lies under it.
+    EXPECT_FALSE(toast->geometry().intersects(card->panel()->geometry()));
+    EXPECT_TRUE(card->rect().contains(toast->geometry()));
+}
+
+TEST_F(Card, ExpectedDayFollowsThePrice) {
+    MachineCard* card = open_card();
+    auto expected = [this] {
+        const DayEstimate day = economy().machine_day_estimate(*machine_);
+        return QString::asprintf("Прогноз при этой цене: ~%.0f чашек · ~%.0f ₽ в день", std::floor(day.cups),
+                                 std::round(day.revenue));
+    };
+    ASSERT_NE(card->estimate_label(), nullptr);
+    const QString at_100 = card->estimate_label()->text();
+    EXPECT_EQ(at_100, expected());
+    for (int i = 0; i < 30; ++i) click(card->price_up_button());
+    EXPECT_EQ(card->price_label()->text(), "130 ₽");
+    EXPECT_EQ(card->estimate_label()->text(), expected());
+    EXPECT_NE(card->estimate_label()->text(), at_100);
+}
+
+TEST_F(Card, RefillOfAFullMachineSaysSoAndStartsNoJob) {
+    MachineCard* card = open_card();
+    machine_->fill_stock(economy().daily_prices());
+    emit game().machines_changed();
+    click(card->refill_button());
+    EXPECT_FALSE(machine_->is_busy());
+    EXPECT_EQ(toasts(card).last(), "Автомат уже заполнен");
+    EXPECT_TRUE(card->repair_button()->isEnabled() || machine_->condition >= 100.0);
+}
+
+TEST_F(Card, AnUnpaidJobIsSaidOnTheCardAndOnTheMapOnceClosed) {
+    MachineCard* card = open_card();
+    machine_->stock = {1, 1, 1, 1};
+    click(card->refill_button());
+    ASSERT_TRUE(machine_->is_busy());
+    game().money = 0.0;
+    economy().advance_slot();
+    flush();
+    EXPECT_FALSE(machine_->is_busy());
+    EXPECT_EQ(toasts(card).last(), "Не хватает денег: пополнение не выполнено");
+    EXPECT_TRUE(toasts(map_).isEmpty()) << "the open card says it; the map stays quiet under it";
+
+    card->close_card();
+    flush();
+    machine_->condition = 40.0;
+    economy().start_repair("m1");
+    for (int i = 0; i < 3 && machine_->is_busy(); ++i) economy().advance_slot();
+    EXPECT_EQ(toasts(map_).last(), "Не хватает денег: ремонт не выполнен");
 }
 
 TEST_F(Card, AdvertDoublesTodayOrSaysUnavailable) {

@@ -50,6 +50,10 @@ protected:
         QWidget* row = row_for(s, id);
         return row ? row->findChild<QLabel*>("PointProfit") : nullptr;
     }
+    // A day's profit as the row shows it: a loss with its minus and no tick.
+    static QString profit_text(double estimate) {
+        return estimate < 0 ? QString::asprintf("\u2212%.0f ₽/д", -estimate) : QString::asprintf("✓ +%.0f ₽/д", estimate);
+    }
     // The title line as the player reads it: the icon in front of the point's title.
     static QString title_line(const KitRow* row) { return row->icon() + " " + row->title(); }
     void tap(QWidget* w) {
@@ -123,8 +127,7 @@ TEST_F(MarketScreenTest, StarterPointShowsItsProfitAndBuyButtonsFollowTheMoney) 
     ASSERT_NE(profit, nullptr);
     const MachinePtr starter = services().game.machines_in("p0").front();
     const double estimate = std::round(services().economy.estimate_machine_profit(*starter));
-    EXPECT_EQ(profit->text(), estimate < 0 ? QString::asprintf("✓ %.0f ₽/д", estimate)
-                                           : QString::asprintf("✓ +%.0f ₽/д", estimate));
+    EXPECT_EQ(profit->text(), profit_text(estimate));
     EXPECT_EQ(profit->palette().color(QPalette::WindowText), estimate < 0 ? UiTheme::COL_BAD : UiTheme::COL_GOOD);
     EXPECT_EQ(s->money_label()->text(), "100000 ₽");
     EXPECT_EQ(s->money_label()->palette().color(QPalette::WindowText), UiTheme::COL_GOLD);
@@ -167,15 +170,16 @@ TEST_F(MarketScreenTest, ConfirmedPurchaseTurnsTheRowAndReEvaluatesTheOthers) {
     EXPECT_DOUBLE_EQ(services().game.money, other->price);
     EXPECT_EQ(buy_button(s, p.id), nullptr);
     ASSERT_NE(profit_label(s, p.id), nullptr);
-    EXPECT_TRUE(profit_label(s, p.id)->text().startsWith("✓ "));
+    EXPECT_EQ(profit_label(s, p.id)->text(),
+              profit_text(std::round(services().economy.estimate_machine_profit(*services().game.machines_in(p.id)[0]))));
     // Still affordable exactly; a dearer one is not any more.
     EXPECT_TRUE(buy_button(s, other->id)->isEnabled());
     int disabled = 0;
     for (KitRow* row : s->findChildren<KitRow*>())
         if (KitButton* b = row->findChild<KitButton*>("BuyButton"); b && row->isVisibleTo(s) && !b->isEnabled()) ++disabled;
     EXPECT_GT(disabled, 0);
-    // The header keeps the figure it was built with.
-    EXPECT_EQ(s->money_label()->text(), QString::asprintf("%.0f ₽", money));
+    // The header follows the money.
+    EXPECT_EQ(s->money_label()->text(), QString::asprintf("%.0f ₽", other->price));
     EXPECT_EQ(s->findChildren<KitRow*>().size(), 100);
 }
 
@@ -199,10 +203,11 @@ TEST_F(MarketScreenTest, ListFollowsMachinesChangedFromElsewhere) {
     ASSERT_TRUE(services().economy.buy_point(p.id));
     settle();
     ASSERT_NE(profit_label(s, p.id), nullptr);
-    // A new machine stands empty, so its estimate is a loss: shown with its minus, not as "+-".
+    // A new machine stands empty, so its estimate is a loss: shown with its minus (U+2212), not as
+    // "+-", and without the tick of a success.
     const double estimate = services().economy.estimate_machine_profit(*services().game.machines_in(p.id).front());
     ASSERT_LT(estimate, 0.0);
-    EXPECT_EQ(profit_label(s, p.id)->text(), QString::asprintf("✓ %.0f ₽/д", std::round(estimate)));
+    EXPECT_EQ(profit_label(s, p.id)->text(), QString::asprintf("\u2212%.0f ₽/д", -std::round(estimate)));
     // ... and in the bad colour, so that it does not read as a success.
     EXPECT_EQ(profit_label(s, p.id)->palette().color(QPalette::WindowText), UiTheme::COL_BAD);
     ASSERT_TRUE(services().economy.sell_point(p.id));

@@ -187,7 +187,7 @@ TEST_F(ResearchScreenTest, TappingAnAvailableNodeStartsItAndRebuildsTheTree) {
     EXPECT_EQ(game().money, 85000.0);
     EXPECT_EQ(status(s, "latte"), "Идёт… 0%");
     EXPECT_EQ(s->view()->node_box("latte")->box().bg, QColor::fromRgbF(0.18f, 0.34f, 0.48f));
-    EXPECT_EQ(s->money_label()->text(), "100000 ₽") << "the header keeps the figure it was built with";
+    EXPECT_EQ(s->money_label()->text(), "85000 ₽") << "the header follows the money";
     EXPECT_TRUE(toasts(s).isEmpty());
 
     // A day's research hours reach the open screen through the notification.

@@ -9,6 +9,7 @@
 #include <QScroller>
 #include <QVBoxLayout>
 
+#include "services/game_state.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 
@@ -20,6 +21,11 @@ void open_screen(QWidget* screen, const GameState& game) {
     QWidget* background = UiTheme::gradient_bg();
     background->setParent(screen);
     background->lower();
+}
+
+void open_game_screen(QWidget* screen, GameState& game) {
+    game.ensure_loaded();
+    open_screen(screen, game);
 }
 
 QVBoxLayout* make_screen_column(QWidget* root) {

@@ -23,6 +23,10 @@ class KitPanel;
 // What every screen does first: takes the palette of the game's settings, installs the kit's style
 // on `screen` and puts the gradient background behind everything it will hold.
 void open_screen(QWidget* screen, const GameState& game);
+// open_screen for a screen that shows the game: the stored game is read first (continued, or a new
+// one when none is stored), so a screen opened from the main menu before "Продолжить" shows it and
+// the palette is the loaded game's.
+void open_game_screen(QWidget* screen, GameState& game);
 
 // The column a screen's content stands in, filling `root` (spacing 8, no outer margins).
 QVBoxLayout* make_screen_column(QWidget* root);

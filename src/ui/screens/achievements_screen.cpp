@@ -13,8 +13,8 @@ namespace bodro {
 
 AchievementsScreen::AchievementsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(QStringLiteral("achievements"));
-    const GameState& game = ctx_.services.game;
-    open_screen(this, game);
+    GameState& game = ctx_.services.game;
+    open_game_screen(this, game);
 
     Router* router = &ctx_.router;
     const ScreenFrame frame =

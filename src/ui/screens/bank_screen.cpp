@@ -72,7 +72,7 @@ const QString BankScreen::HINT_TEXT = QStringLiteral(
 
 BankScreen::BankScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), game_(ctx.services.game) {
     setObjectName(QStringLiteral("bank"));
-    open_screen(this, game_);
+    open_game_screen(this, game_);
 
     QVBoxLayout* column = make_screen_column(this);
 
@@ -110,8 +110,10 @@ BankScreen::BankScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), 
 
     _refresh();
 
-    // No subscriptions: the bank refreshes after its own operations and on a tab change, so a
-    // day end that happens while it is open shows at the next refresh.
+    // The game runs on under the bank: the amounts follow every change of money, and a day end
+    // (interest, the day's entry) brings the whole screen up to date.
+    connect(&game_, &GameState::money_changed, this, &BankScreen::show_amounts);
+    connect(&game_, &GameState::day_changed, this, &BankScreen::_refresh);
     UiTheme::hint(this, game_, "bank", HINT_TEXT);
     UiTheme::animate_in(this);
 }
@@ -224,10 +226,14 @@ void BankScreen::_repay(double amount) {
     _refresh();
 }
 
-void BankScreen::_refresh() {
+void BankScreen::show_amounts() {
     money_->setText(format_amount(game_.money));
     deposit_->setText(format_amount(game_.deposit));
     loan_->setText(format_amount(game_.loan));
+}
+
+void BankScreen::_refresh() {
+    show_amounts();
     // The bank's own histories are bounded here. The profit-and-loss list belongs to the day end
     // (which keeps 60 days for the statistics graph), so the bank only shows its newest days.
     keep_newest(game_.deposit_history, HISTORY_ROWS);

@@ -51,6 +51,7 @@ private:
     void _take_loan(double amount);
     void _repay(double amount);
     void _refresh();
+    void show_amounts();
     void fill_history();
     // An amount is red with a "−", green with a "+", else plain_colour (gold by default).
     void add_history_row(int day, const QString& operation, const QString& amount,

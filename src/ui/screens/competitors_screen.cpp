@@ -39,7 +39,7 @@ QString CompetitorsScreen::strategy_name(const std::string& strategy) {
 CompetitorsScreen::CompetitorsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(QStringLiteral("competitors"));
     GameState& game = ctx_.services.game;
-    open_screen(this, game);
+    open_game_screen(this, game);
 
     Router* router = &ctx_.router;
     ScreenFrame frame = make_screen_frame(this, QStringLiteral("🏢 Конкуренты"), [router] { router->go("city_map"); });

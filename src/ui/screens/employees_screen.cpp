@@ -48,7 +48,7 @@ QColor EmployeesScreen::effectiveness_colour(double effectiveness) {
 EmployeesScreen::EmployeesScreen(AppContext& ctx, QWidget* parent)
     : Screen(ctx, parent), game_(ctx.services.game), economy_(ctx.services.economy) {
     setObjectName(QStringLiteral("employees"));
-    open_screen(this, game_);
+    open_game_screen(this, game_);
 
     Router* router = &ctx_.router;
     ScreenFrame frame = make_screen_frame(this, QStringLiteral("👥 Сотрудники"), [router] { router->go("city_map"); });

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/catalog.h"
+#include "core/money.h"
 #include "services/services.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_row.h"
@@ -31,20 +32,20 @@ const QString PointsMarketScreen::HINT_TEXT = QStringLiteral(
 PointsMarketScreen::PointsMarketScreen(AppContext& ctx, QWidget* parent)
     : Screen(ctx, parent), game_(ctx.services.game), economy_(ctx.services.economy) {
     setObjectName(QStringLiteral("points_market"));
-    open_screen(this, game_);
-    // The market may be the first screen shown.
-    game_.ensure_loaded();
+    open_game_screen(this, game_);
 
     Router* router = &ctx_.router;
     ScreenFrame frame = make_screen_frame(this, QStringLiteral("🏪 Точки"), [router] { router->go("city_map"); });
-    money_ = UiTheme::mk_label(QString::asprintf("%.0f ₽", whole(game_.money)), 20, UiTheme::COL_GOLD);
+    money_ = UiTheme::mk_label({}, 20, UiTheme::COL_GOLD);
     money_->setObjectName(QStringLiteral("HeaderMoney"));
     frame.header.row->addWidget(money_, 0, Qt::AlignVCenter | Qt::AlignRight);
     list_ = frame.body.list;
     content_ = frame.body.content;
     rebuild();
 
+    show_money();
     connect(&game_, &GameState::machines_changed, this, &PointsMarketScreen::refresh);
+    connect(&game_, &GameState::money_changed, this, &PointsMarketScreen::show_money);
     UiTheme::hint(this, game_, QStringLiteral("points"), HINT_TEXT);
     UiTheme::animate_in(this);
 }
@@ -106,10 +107,10 @@ void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
     }
     slot.owned = owned;
     if (owned) {
-        // A loss carries its own sign; "+-900" would read as nonsense.
+        // A loss carries its own sign and no tick: it is no success.
         const double estimate = whole(economy_.estimate_machine_profit(*here.front()));
-        const QString text = estimate < 0 ? QString::asprintf("✓ %.0f ₽/д", estimate)
-                                          : QString::asprintf("✓ +%.0f ₽/д", estimate);
+        const QString amount = QString::fromStdString(signed_roubles(estimate)) + QStringLiteral("/д");
+        const QString text = estimate < 0 ? amount : QStringLiteral("✓ ") + amount;
         // A loss must not look like a success.
         const QColor colour = estimate < 0 ? UiTheme::COL_BAD : UiTheme::COL_GOOD;
         if (auto* label = qobject_cast<QLabel*>(trailing)) {
@@ -136,6 +137,13 @@ void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
         connect(buy, &QAbstractButton::clicked, this, [this, id] { ask_to_buy(id); });
         slot.row->set_trailing(buy);
     }
+}
+
+void PointsMarketScreen::show_money() {
+    const double money = game_.money;
+    money_->setText(QString::asprintf("%.0f ₽", whole(money)));
+    for (const RowSlot& slot : slots_)
+        if (!slot.owned && slot.row->trailing()) slot.row->trailing()->setEnabled(slot.point->price <= money);
 }
 
 void PointsMarketScreen::refresh() {

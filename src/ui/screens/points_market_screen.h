@@ -33,6 +33,8 @@ public:
     // Brings every row up to date with the game: a buy button for a point without a machine
     // (enabled while affordable), the estimated profit for one with a machine.
     void refresh();
+    // The header's money and the buy buttons it affords.
+    void show_money();
     // Opens the purchase confirmation for a point, as its buy button does.
     void ask_to_buy(const std::string& location_id);
 

@@ -21,15 +21,13 @@ const QString ResearchScreen::HINT_TEXT = QStringLiteral(
 ResearchScreen::ResearchScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(QStringLiteral("research"));
     Services& services = ctx_.services;
-    open_screen(this, services.game);
+    open_game_screen(this, services.game);
 
     QVBoxLayout* column = make_screen_column(this);
 
     Router* router = &ctx_.router;
     ScreenHeader header = make_header(QStringLiteral("🔬 Древо технологий"), [router] { router->go("city_map"); });
-    // Taken once: the figure is not refreshed while the screen stays open.
-    money_ = UiTheme::mk_label(QString::number(round_whole(services.game.money) + 0.0, 'f', 0) + QStringLiteral(" ₽"),
-                               18, UiTheme::COL_GOLD);
+    money_ = UiTheme::mk_label({}, 18, UiTheme::COL_GOLD);
     money_->setObjectName(QStringLiteral("HeaderMoney"));
     header.row->addWidget(money_, 0, Qt::AlignVCenter | Qt::AlignRight);
     column->addWidget(header.panel);
@@ -56,8 +54,14 @@ ResearchScreen::ResearchScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     rebuild_tree();
 
     connect(&services.game, &GameState::research_changed, this, [this] { rebuild_tree(); });
+    show_money();
+    connect(&services.game, &GameState::money_changed, this, &ResearchScreen::show_money);
     UiTheme::hint(this, services.game, "research", HINT_TEXT);
     UiTheme::animate_in(this);
+}
+
+void ResearchScreen::show_money() {
+    money_->setText(QString::number(round_whole(ctx_.services.game.money) + 0.0, 'f', 0) + QStringLiteral(" ₽"));
 }
 
 void ResearchScreen::rebuild_tree() { view_->rebuild(ctx_.services.game.research); }

@@ -30,6 +30,7 @@ private:
     void on_node_tapped(const QString& tech_id);
     void on_boost();
     void rebuild_tree();
+    void show_money();
 
     ResearchTreeView* view_ = nullptr;
     QLabel* money_ = nullptr;

@@ -45,9 +45,7 @@ ServicesScreen::ServicesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     Services& services = ctx_.services;
     GameState& game = services.game;
     EconomyManager& economy = services.economy;
-    open_screen(this, game);
-
-    game.ensure_loaded();
+    open_game_screen(this, game);
 
     Router* router = &ctx_.router;
     ScreenFrame frame = make_screen_frame(this, QStringLiteral("🛠 Услуги"), [router] { router->go("city_map"); }, 10);

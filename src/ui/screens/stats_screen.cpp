@@ -17,8 +17,7 @@ namespace bodro {
 StatsScreen::StatsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(QStringLiteral("stats"));
     GameState& game = ctx_.services.game;
-    open_screen(this, game);
-    game.ensure_loaded();
+    open_game_screen(this, game);
 
     Router* router = &ctx_.router;
     const ScreenFrame frame =

@@ -19,10 +19,7 @@ const QString TasksScreen::HINT_TEXT = QStringLiteral(
 TasksScreen::TasksScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(QStringLiteral("tasks"));
     GameState& game = ctx_.services.game;
-    // The tasks belong to a game: opened before any, it continues the saved one or starts afresh
-    // (first, so that the palette is the loaded game's).
-    game.ensure_loaded();
-    open_screen(this, game);
+    open_game_screen(this, game);
 
     Router* router = &ctx_.router;
     const ScreenFrame frame =

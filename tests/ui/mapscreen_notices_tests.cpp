@@ -1,0 +1,60 @@
+// What the map says when machines stop selling or money runs out, and the badge of stopped machines.
+#include <QLabel>
+
+#include "mapscreen_fixture.h"
+
+namespace bodro::test {
+namespace {
+
+class MapNotices : public MapScreenTest {
+protected:
+    void SetUp() override {
+        MapScreenTest::SetUp();
+        game().ensure_loaded();
+        game().achievements.insert("first_sale");
+        game().hints_seen.insert("map");
+    }
+    // The badge's count, or 0 while it is hidden.
+    static int badge(CityMapScreen* map) {
+        QLabel* b = map->stopped_badge();
+        return b && b->isVisibleTo(map) ? b->text().toInt() : 0;
+    }
+};
+
+TEST_F(MapNotices, AMachineRunningOutIsToldOnceAndCountedOnThePointsButton) {
+    CityMapScreen* map = open_map();
+    ASSERT_NE(map->stopped_badge(), nullptr);
+    EXPECT_EQ(badge(map), 0);
+    const QString address = QString::fromStdString(game().location("p0")->data->title);
+
+    game().machines.front()->stock.fill(1000);
+    economy().advance_slot();
+    game().machines.front()->stock[CUP] = 0;
+    economy().advance_slot();
+    EXPECT_EQ(toasts(map), QStringList{"☕ Автомат пуст: " + address});
+    EXPECT_EQ(badge(map), 1);
+    // On the points button's corner, inside it.
+    QLabel* b = map->stopped_badge();
+    EXPECT_EQ(b->parentWidget(), map->nav_buttons().front());
+    EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry()));
+
+    economy().advance_slot();
+    EXPECT_EQ(toasts(map).size(), 1) << "said once";
+
+    // Refilled: the badge goes.
+    game().machines.front()->stock.fill(50);
+    emit game().machines_changed();
+    EXPECT_EQ(badge(map), 0);
+}
+
+TEST_F(MapNotices, MoneyBelowZeroIsSaidOnTheMap) {
+    CityMapScreen* map = open_map();
+    game().machines.front()->stock.fill(1000);
+    economy().advance_slot();
+    game().money = -250.0;
+    economy().advance_slot();
+    EXPECT_EQ(toasts(map).last(), QString::fromUtf8("💸 Деньги ниже нуля: \u2212250 ₽"));
+}
+
+}  // namespace
+}  // namespace bodro::test
