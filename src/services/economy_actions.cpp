@@ -14,7 +14,7 @@ bool EconomyManager::buy_point(const std::string& location_id) {
     if (!game_.machines_in(location_id).empty()) return false;
     const double price = loc->data->price;
     if (!game_.can_afford(price)) return false;
-    if (!game_.spend_money(price)) return false;
+    if (!game_.spend_money(price, MoneyCategory::PURCHASES)) return false;
 
     loc->unlocked = true;
     // The machine comes with the point, empty: it sells nothing until refilled.
@@ -47,7 +47,7 @@ bool EconomyManager::sell_point(const std::string& location_id) {
     machines.erase(first_removed, machines.end());
 
     loc->unlocked = false;
-    game_.add_money(round_whole(loc->data->price * 0.5));
+    game_.add_money(round_whole(loc->data->price * 0.5), MoneyCategory::POINT_SALES);
     play_click();
     emit game_.machines_changed();
     return true;
@@ -69,7 +69,7 @@ bool EconomyManager::upgrade_machine(const std::string& machine_id) {
     // A machine without a known type has no upgrade price; refuse rather than upgrade for free.
     if (!m || !m->data) return false;
     const double cost = upgrade_cost(*m);
-    if (!game_.spend_money(cost)) return false;
+    if (!game_.spend_money(cost, MoneyCategory::PURCHASES)) return false;
     m->level += 1;
     emit game_.machines_changed();
     return true;
@@ -115,7 +115,7 @@ double EconomyManager::repair_all_price() const {
 
 bool EconomyManager::service_refill_all() {
     const double price = refill_all_price();
-    if (price <= 0.0 || !game_.spend_money(price)) return false;
+    if (price <= 0.0 || !game_.spend_money(price, MoneyCategory::REFILLS)) return false;
     const PriceMap& prices = daily_prices();
     const double discount = game_.restock_discount();
     for (const MachinePtr& m : game_.machines) m->fill_stock(prices, discount);
@@ -126,7 +126,7 @@ bool EconomyManager::service_refill_all() {
 
 bool EconomyManager::service_repair_all() {
     const double price = repair_all_price();
-    if (price <= 0.0 || !game_.spend_money(price)) return false;
+    if (price <= 0.0 || !game_.spend_money(price, MoneyCategory::REPAIRS)) return false;
     for (const MachinePtr& m : game_.machines) m->repair();
     emit game_.machines_changed();
     play_success();
@@ -150,7 +150,7 @@ bool EconomyManager::hire_employee(Role role, int skill, const std::string& name
     const std::optional<EmployeeData> data = Catalog::role_by_enum(role);
     // A skill below 1 would price the hire below three base wages, down to a payout.
     if (!data || skill < 1) return false;
-    if (!game_.spend_money(hire_cost(role, skill))) return false;
+    if (!game_.spend_money(hire_cost(role, skill), MoneyCategory::HIRING)) return false;
 
     auto taken = [this](const std::string& id) {
         return std::any_of(game_.employees.begin(), game_.employees.end(),

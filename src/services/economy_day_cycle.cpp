@@ -17,11 +17,9 @@ constexpr double NIGHT_REPAIR_POINTS = 15.0;
 constexpr double MIN_OFFLINE_SECONDS = 3.0;
 }  // namespace
 
-void EconomyManager::_spend_expense(double amount) {
-    const double rounded = round_kopecks(amount);
-    game_.money = round_kopecks(game_.money - rounded);
-    _day_expense += rounded;
-    emit game_.money_changed(game_.money);
+void EconomyManager::_spend_expense(double amount, MoneyCategory category) {
+    game_.charge(amount, category);
+    _day_expense += round_kopecks(amount);
 }
 
 void EconomyManager::begin_day() {
@@ -36,14 +34,14 @@ void EconomyManager::begin_day() {
 
     for (const LocationPtr& loc : game_.locations) {
         if (!loc || !loc->data) continue;
-        if (!game_.machines_in(loc->data->id).empty()) _spend_expense(loc->data->rent_per_day);
+        if (!game_.machines_in(loc->data->id).empty()) _spend_expense(loc->data->rent_per_day, MoneyCategory::RENT);
     }
 
     if (game_.has_auto_restock()) {
         const PriceMap& prices = daily_prices();
         const double discount = game_.restock_discount();
         const std::vector<MachinePtr> machines = game_.machines;
-        for (const MachinePtr& m : machines) _spend_expense(m->fill_stock(prices, discount));
+        for (const MachinePtr& m : machines) _spend_expense(m->fill_stock(prices, discount), MoneyCategory::REFILLS);
     }
 
     if (game_.price_surge_days > 0) game_.price_surge_days -= 1;
@@ -58,12 +56,12 @@ void EconomyManager::end_day() {
     // copies of the lists: a listener must not be able to pull records out from under the loop.
     const std::vector<EmployeePtr> staff = game_.employees;
     for (const EmployeePtr& e : staff) {
-        if (!e->resting_today) _spend_expense(e->salary());
+        if (!e->resting_today) _spend_expense(e->salary(), MoneyCategory::WAGES);
         e->end_day();
     }
     // 2-3. Tax on the day's profit before tax.
     const double profit = _day_revenue - _day_expense;
-    if (profit > 0.0) _spend_expense(Econ::tax(profit));
+    if (profit > 0.0) _spend_expense(Econ::tax(profit), MoneyCategory::TAX);
     // 4-5. Wear, then the nightly repair.
     for (const MachinePtr& m : game_.machines) m->apply_daily_wear();
     if (game_.has_auto_repair()) {
@@ -81,6 +79,8 @@ void EconomyManager::end_day() {
     // 8-9. Research, rivals and shares.
     _advance_research();
     _advance_competitors();
+    // The day's amounts by category close here; the next day's event and start are the next day's.
+    game_.finances.close_day(game_.day, game_.money);
     // 10-12. The next day's conditions: festival cleared before the event may set it again.
     game_.festival_active = false;
     game_.weather = _roll_weather();
@@ -102,8 +102,18 @@ void EconomyManager::end_day() {
 }
 
 void EconomyManager::_bank_interest() {
-    if (game_.deposit > 0.0) game_.deposit = round_kopecks(game_.deposit * 1.001);
-    if (game_.loan > 0.0) game_.loan = round_kopecks(game_.loan * 1.002);
+    // Interest grows the balances, not the money: booked as earned (or paid) and moved onto the
+    // deposit (or the debt), so it shows on the day it accrues and the wallet still adds up.
+    if (game_.deposit > 0.0) {
+        const double grown = round_kopecks(game_.deposit * 1.001);
+        game_.book_accrual(grown - game_.deposit, MoneyCategory::INTEREST_EARNED, MoneyCategory::DEPOSIT);
+        game_.deposit = grown;
+    }
+    if (game_.loan > 0.0) {
+        const double grown = round_kopecks(game_.loan * 1.002);
+        game_.book_accrual(grown - game_.loan, MoneyCategory::LOAN, MoneyCategory::INTEREST_PAID);
+        game_.loan = grown;
+    }
 }
 
 int EconomyManager::_roll_weather() {
@@ -134,7 +144,7 @@ void EconomyManager::apply_offline_progress() {
     }
     const double days = elapsed / Econ::DAY_SECONDS;
     const double earned = round_kopecks(estimate_daily_revenue() * days * Econ::OFFLINE_EFFICIENCY);
-    game_.accumulated_income += earned;
+    game_.add_uncollected(earned, MoneyCategory::TIME_AWAY);
     game_.total_revenue += earned;
     game_.day += static_cast<int>(std::floor(days));
     game_.last_ts = now;

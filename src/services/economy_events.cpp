@@ -41,21 +41,20 @@ void EconomyManager::apply_event(const EventRecord& event) {
         const double fine = table_amount(event, "fine");
         const auto fined = std::count_if(game_.machines.begin(), game_.machines.end(),
                                          [](const MachinePtr& m) { return m->condition < 50.0; });
-        for (long i = 0; i < fined; ++i) _spend_expense(fine);
+        for (long i = 0; i < fined; ++i) _spend_expense(fine, MoneyCategory::FINES);
     } else if (effect == "festival" || effect == "good_review") {
         game_.festival_active = true;
     } else if (effect == "coffee_surge") {
         game_.price_surge_days = static_cast<int>(table_amount(event, "days"));
     } else if (effect == "theft") {
-        game_.money = round_kopecks(game_.money - table_amount(event, "loss"));
-        emit game_.money_changed(game_.money);
+        game_.charge(table_amount(event, "loss"), MoneyCategory::FINES);
     } else if (effect == "vandalism") {
         _damage_random_machine(table_amount(event, "damage"));
     } else if (effect == "power_outage") {
         const double damage = table_amount(event, "damage");
         for (const MachinePtr& m : game_.machines) m->condition = std::max(0.0, m->condition - damage);
     } else if (effect == "bonus") {
-        game_.add_money(table_amount(event, "money"));
+        game_.add_money(table_amount(event, "money"), MoneyCategory::EVENT_GAINS);
     }
 }
 

@@ -50,7 +50,7 @@ void EconomyManager::complete_job(VMMachine& machine) {
         const PriceMap& prices = daily_prices();
         const double discount = game_.restock_discount();
         const double cost = machine.refill_cost(prices, discount);
-        if (game_.spend_money(cost)) {
+        if (game_.spend_money(cost, MoneyCategory::REFILLS)) {
             machine.fill_stock(prices, discount);
             _day_expense += cost;
         } else {
@@ -58,7 +58,7 @@ void EconomyManager::complete_job(VMMachine& machine) {
         }
     } else if (machine.task.type == Task::REPAIR) {
         const double cost = round_whole(machine.repair_cost() * (1.0 - game_.repair_discount()));
-        if (game_.spend_money(cost)) {
+        if (game_.spend_money(cost, MoneyCategory::REPAIRS)) {
             machine.repair();
             _day_expense += cost;
             game_.update_tasks("repair", 1.0);

@@ -8,6 +8,7 @@
 
 #include "core/econ.h"
 #include "core/events.h"
+#include "core/finance_ledger.h"
 #include "core/static_records.h"
 #include "core/vm_location.h"
 #include "core/vm_machine.h"
@@ -119,7 +120,7 @@ public:
     // --- day cycle ---
     void begin_day();
     void end_day();
-    void _spend_expense(double amount);
+    void _spend_expense(double amount, MoneyCategory category);
     void _bank_interest();
     int _roll_weather();
     void _check_achievements();

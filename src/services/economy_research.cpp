@@ -17,7 +17,7 @@ bool EconomyManager::can_start_research(const std::string& tech_id) const {
 bool EconomyManager::start_research(const std::string& tech_id) {
     const ResearchPtr node = game_.research_by_id(tech_id);
     if (!node || !can_start_research(tech_id)) return false;
-    if (!game_.spend_money(node->data->cost)) return false;
+    if (!game_.spend_money(node->data->cost, MoneyCategory::RESEARCH)) return false;
     node->state = VMResearch::IN_PROGRESS;
     node->progress_hours = 0.0;
     play_click();

@@ -203,7 +203,7 @@ void EconomyManager::sell_slot(VMMachine& machine, int slot) {
     if (game_.rewarded_income_boost) revenue *= 2.0;
     revenue = round_kopecks(revenue);
 
-    game_.accumulated_income += revenue;
+    game_.add_uncollected(revenue, MoneyCategory::SALES);
     _day_revenue += revenue;
     _day_ingredient_cost += static_cast<double>(cups) * stats.cost;
     machine.total_served += cups;

@@ -48,6 +48,7 @@ void GameState::new_game() {
     deposit_history.clear();
     loan_history.clear();
     pnl_history.clear();
+    finances = FinanceLedger{};
     achievements.clear();
     notices.clear();
     machines.clear();
@@ -119,19 +120,51 @@ void GameState::update(double elapsed_seconds) {
     }
 }
 
-void GameState::add_money(double amount) {
+long long GameState::wallet_kopecks() const { return to_kopecks(money) + to_kopecks(accumulated_income); }
+
+void GameState::book_since(long long wallet_before, MoneyCategory category) {
+    // The change actually made, not the amount asked for: rounding can never open a gap.
+    finances.book(category, wallet_kopecks() - wallet_before);
+}
+
+void GameState::add_money(double amount, MoneyCategory category) {
     // A non-finite amount would leave the wallet unusable for the rest of the game.
     if (!std::isfinite(amount)) return;
+    const long long before = wallet_kopecks();
     money = round_kopecks(money + amount);
+    book_since(before, category);
     emit money_changed(money);
 }
 
-bool GameState::spend_money(double amount) {
+bool GameState::spend_money(double amount, MoneyCategory category) {
     // A negative price would turn a purchase into a payout.
     if (!std::isfinite(amount) || amount < 0.0 || !can_afford(amount)) return false;
+    const long long before = wallet_kopecks();
     money = round_kopecks(money - amount);
+    book_since(before, category);
     emit money_changed(money);
     return true;
+}
+
+void GameState::charge(double amount, MoneyCategory category) {
+    if (!std::isfinite(amount)) return;
+    const long long before = wallet_kopecks();
+    money = round_kopecks(money - round_kopecks(amount));
+    book_since(before, category);
+    emit money_changed(money);
+}
+
+void GameState::add_uncollected(double amount, MoneyCategory category) {
+    if (!std::isfinite(amount)) return;
+    const long long before = wallet_kopecks();
+    accumulated_income += amount;
+    book_since(before, category);
+}
+
+void GameState::book_accrual(double amount, MoneyCategory gain, MoneyCategory counter) {
+    const long long kopecks = to_kopecks(amount);
+    finances.book(gain, kopecks);
+    finances.book(counter, -kopecks);
 }
 
 void GameState::add_coins(int amount) {
@@ -150,8 +183,11 @@ bool GameState::spend_coins(int amount) {
 
 double GameState::collect_income() {
     const double amount = accumulated_income;
+    const long long before = wallet_kopecks();
     accumulated_income = 0.0;
     money = round_kopecks(money + amount);
+    // Only a rounding residue of the move, which belongs to the sales it came from.
+    book_since(before, MoneyCategory::SALES);
     if (amount > 0.0) {
         play_click();
         update_tasks("collect_income", amount);

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include "core/events.h"
+#include "core/finance_ledger.h"
 #include "core/game_records.h"
 #include "core/json_read.h"
 #include "core/vm_competitor.h"
@@ -49,6 +50,7 @@ public:
     std::vector<BankEntry> deposit_history;
     std::vector<BankEntry> loan_history;
     std::vector<PnlEntry> pnl_history;
+    FinanceLedger finances;
     int difficulty = 1;
     bool dark_theme = true;
     bool sound_enabled = true;
@@ -89,8 +91,16 @@ public:
     double time_accumulator() const { return accumulator_; }
 
     // --- wallet ---
-    void add_money(double amount);
-    bool spend_money(double amount);
+    // Every change of the money or of the uncollected income goes through these and names where it
+    // goes, so the ledger's categories always add up to the wallet's change.
+    void add_money(double amount, MoneyCategory category);
+    bool spend_money(double amount, MoneyCategory category);
+    // A running cost, rounded to kopecks: it may drive the money below zero.
+    void charge(double amount, MoneyCategory category);
+    void add_uncollected(double amount, MoneyCategory category);
+    // An amount that grew outside the wallet (interest on the deposit or the loan) books to gain
+    // and, with the other sign, to counter: the wallet did not change.
+    void book_accrual(double amount, MoneyCategory gain, MoneyCategory counter);
     bool can_afford(double amount) const { return money >= amount; }
     void add_coins(int amount);
     bool spend_coins(int amount);
@@ -164,6 +174,8 @@ signals:
 
 private:
     double done_effect_sum(Effect effect) const;
+    long long wallet_kopecks() const;
+    void book_since(long long wallet_before, MoneyCategory category);
     void play_success();
     void play_click();
 

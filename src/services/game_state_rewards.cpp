@@ -20,7 +20,7 @@ void GameState::grant_achievement(const std::string& id) {
     for (const AchievementDef& def : achievement_defs()) {
         if (def.id != id) continue;
         achievements.insert(id);
-        if (def.reward > 0.0) add_money(def.reward);
+        if (def.reward > 0.0) add_money(def.reward, MoneyCategory::REWARDS);
         if (def.coins > 0) add_coins(def.coins);
         play_success();
         emit achievement_granted(def.id, def.title);
@@ -88,7 +88,7 @@ void GameState::update_tasks(const std::string& type, double amount) {
         if (task.progress < task.target) continue;
         task.done = true;
         const DailyTask finished = task;
-        add_money(finished.reward);
+        add_money(finished.reward, MoneyCategory::REWARDS);
         add_coins(finished.coins);
         play_success();
         emit task_completed(finished);

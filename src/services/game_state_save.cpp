@@ -219,6 +219,7 @@ Json GameState::serialize() const {
     r["loan_history"] = dict_list(loan_history);
     r["pnl_history"] = dict_list(pnl_history);
     r["notices"] = dict_list(notices);
+    r["finances"] = finances.to_dict();
     r["machines"] = ptr_list(machines);
 
     Json open = Json::array();
@@ -303,6 +304,8 @@ void GameState::deserialize(const Json& record) {
     }
     if (notices.size() > NOTICE_LIMIT)
         notices.erase(notices.begin(), notices.end() - static_cast<std::ptrdiff_t>(NOTICE_LIMIT));
+    // Older saves have no ledger: their history starts empty.
+    finances = FinanceLedger::from_dict(JsonRead::object(r, "finances"));
 
     locations.clear();
     for (const LocationData& data : Catalog::locations()) locations.push_back(std::make_shared<VMLocation>(&data));

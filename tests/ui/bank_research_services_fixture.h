@@ -141,7 +141,7 @@ inline void play_some_days(Services& s) {
     GameState& g = s.game;
     EconomyManager& e = s.economy;
     g.new_game();
-    g.add_money(400000.0);
+    g.add_money(400000.0, MoneyCategory::OTHER);
     for (const LocationPtr& loc : g.locations) {
         if (g.machines.size() >= 5) break;
         if (!loc->unlocked && loc->data && loc->data->price < 60000.0) e.buy_point(loc->data->id);

@@ -70,7 +70,7 @@ TEST_F(MapPictures, DISABLED_Pictures) {
     host_->resize(540, 960);
     CityMapScreen* map = open(true);
     game().money = 12345678;
-    game().add_money(0.0);
+    game().add_money(0.0, MoneyCategory::OTHER);
     map->pause_button()->click();
     shoot("mapscreen_narrow_scaled_dark");
     UiTheme::set_content_scale(1.0);

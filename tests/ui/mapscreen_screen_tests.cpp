@@ -27,7 +27,7 @@ TEST_F(MapScreen, WithoutSaveStartsNewGameAndShowsItInHud) {
     EXPECT_EQ(map->speed_button()->text(), "1×");
 
     // The wallet follows the notifications.
-    game().add_money(1234.4);
+    game().add_money(1234.4, MoneyCategory::OTHER);
     game().add_coins(7);
     EXPECT_EQ(map->money_label()->text(), QString::asprintf("%.0f ₽", game().money));
     EXPECT_EQ(map->coins_label()->text(), "🪙 7");
@@ -56,7 +56,7 @@ TEST_F(MapScreen, CollectButtonRoundsOnBuildThenFloorsOnFrames) {
 
     // A rounded HUD text stays until the whole roubles change.
     game().accumulated_income = 234.9;
-    game().add_money(0.0);  // any wallet notification refreshes the HUD
+    game().add_money(0.0, MoneyCategory::OTHER);  // any wallet notification refreshes the HUD
     EXPECT_EQ(map->collect_button()->text(), "💰 Собрать выручку (235 ₽)");
     map->frame(0.016);
     EXPECT_EQ(map->collect_button()->text(), "💰 Собрать выручку (235 ₽)");

@@ -189,7 +189,7 @@ TEST_F(MarketScreenTest, PurchaseRefusedAfterTheConfirmationJustClosesIt) {
     tap(buy_button(s, p.id));
     ASSERT_NE(dialog(s), nullptr);
     // The money went elsewhere while the dialog was open.
-    ASSERT_TRUE(services().game.spend_money(1.0));
+    ASSERT_TRUE(services().game.spend_money(1.0, MoneyCategory::OTHER));
     tap(find_button<KitButton>(dialog(s), "Купить"));
     EXPECT_EQ(dialog(s), nullptr);
     EXPECT_TRUE(services().game.machines_in(p.id).empty());

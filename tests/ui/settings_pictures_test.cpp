@@ -44,7 +44,7 @@ protected:
         shared_rng().seed(20240611);
         game.new_game();
         game.onboarding_done = true;
-        game.add_money(400000);
+        game.add_money(400000, MoneyCategory::OTHER);
         for (const char* point : {"p5", "p92", "p97"}) economy.buy_point(point);
         for (const MachinePtr& m : game.machines) economy.set_price(m->id, m->price * 1.25);
         for (int day = 0; day < 14; ++day) {

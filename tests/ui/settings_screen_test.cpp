@@ -49,7 +49,7 @@ protected:
     void store_a_game() {
         GameState& game = services().game;
         game.new_game();
-        game.add_money(1e6);
+        game.add_money(1e6, MoneyCategory::OTHER);
         ASSERT_TRUE(services().economy.buy_point("p1"));
         ASSERT_TRUE(services().economy.buy_point("p2"));
         game.day = 7;
@@ -203,7 +203,7 @@ TEST_F(SettingsTest, OnboardingReplayOpensItOnTheMenu) {
 
 TEST_F(SettingsTest, SaveWritesTheGameAndSaysSoOnlyWhenItDid) {
     open();
-    services().game.add_money(777);
+    services().game.add_money(777, MoneyCategory::OTHER);
     const double money = services().game.money;
     press("💾 Сохранить игру");
     EXPECT_DOUBLE_EQ(read_json("save.json")["money"].get<double>(), money);

@@ -43,7 +43,7 @@ std::vector<PnlEntry> profits(std::initializer_list<double> values) {
 TEST_F(StatsTest, SixFiguresInTheirOrder) {
     GameState& game = services().game;
     game.new_game();
-    game.add_money(1e6);
+    game.add_money(1e6, MoneyCategory::OTHER);
     ASSERT_TRUE(services().economy.buy_point("p1"));
     ASSERT_TRUE(services().economy.buy_point("p2"));
     ASSERT_EQ(game.machines.size(), 3u);
@@ -85,7 +85,7 @@ TEST_F(StatsTest, MarketShare) {
         SCOPED_TRACE(c.name);
         GameState& game = services().game;
         game.new_game();
-        game.add_money(1e6);
+        game.add_money(1e6, MoneyCategory::OTHER);
         game.machines.clear();
         for (int i = 1; i <= c.machines; ++i) ASSERT_TRUE(services().economy.buy_point("p" + std::to_string(i)));
         set_rivals(c.rival_machines);

@@ -145,7 +145,7 @@ TEST_F(DayCycleTest, AutomaticRefillIsAnExpenseAndPricesTheSurgeBeforeItsCountdo
 }
 
 TEST_F(DayCycleTest, RichIsGrantedOnlyAtTheDayEnd) {
-    game().add_money(1e6);
+    game().add_money(1e6, MoneyCategory::OTHER);
     EXPECT_FALSE(game().achievements.count("rich"));
     econ().end_day();
     EXPECT_TRUE(game().achievements.count("rich"));

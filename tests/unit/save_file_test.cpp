@@ -82,7 +82,7 @@ TEST_F(SaveFile, WritesEveryKeyTabIndentedWithWholeNumbersWhole) {
         "last_ts", "price_surge_days", "days_since_interstitial", "unlocked_drinks", "unlocked_machine_types",
         "achievements", "deposit", "loan", "difficulty", "dark_theme", "sound_enabled", "ui_scale",
         "hints_seen", "onboarding_done", "daily_tasks", "deposit_history", "loan_history", "pnl_history",
-        "machines", "unlocked_locations", "employees", "research", "competitors", "notices"};
+        "finances", "machines", "unlocked_locations", "employees", "research", "competitors", "notices"};
     std::set<std::string> keys;
     for (const auto& item : saved_record.items()) keys.insert(item.key());
     EXPECT_EQ(keys, expected);

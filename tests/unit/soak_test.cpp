@@ -1,6 +1,7 @@
 // Long play: thousands of days with the greedy player and with a random player that throws every
 // operation at the economy with arbitrary arguments. After every slot the game must still be one
-// the screens can show and the save can hold; after every day it must survive a save round trip.
+// the screens can show and the save can hold, and its books must match its wallet; after every
+// day it must survive a save round trip.
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -81,6 +82,33 @@ std::string broken_rule(const GameState& g) {
     return "";
 }
 
+// The ledger's categories, over every day closed since the game began and today's so far, add up
+// to the change of money plus uncollected income since then, to the kopeck.
+class LedgerIdentity {
+public:
+    // Today may already hold the day's start (its rent): the books begin where today began.
+    explicit LedgerIdentity(const GameState& g) : g_(g), start_(wallet() - g.finances.today.total()) {}
+
+    // The gap between the books and the wallet, in kopecks; 0 when they agree.
+    long long gap() {
+        // Several days may have closed since the last look (a long frame runs many slots); the
+        // stored days are capped, so each newly closed day is counted once by its number.
+        for (const FinanceDay& d : g_.finances.days) {
+            if (d.day <= last_closed_) continue;
+            closed_ += d.total();
+            last_closed_ = d.day;
+        }
+        return closed_ + g_.finances.today.total() - (wallet() - start_);
+    }
+
+private:
+    long long wallet() const { return to_kopecks(g_.money) + to_kopecks(g_.accumulated_income); }
+    const GameState& g_;
+    long long start_;
+    long long closed_ = 0;
+    int last_closed_ = 0;
+};
+
 // The record without the save time, which every save stamps anew.
 Json without_time(Json record) {
     record.erase("last_ts");
@@ -135,7 +163,7 @@ private:
         if (!(sum > 0.0) || !g.can_afford(sum)) return;
         g.deposit = round_kopecks(g.deposit + sum);
         g.deposit_history.push_back({g.day, sum});
-        g.spend_money(sum);
+        g.spend_money(sum, MoneyCategory::DEPOSIT);
     }
     void withdraw() {
         GameState& g = s_.game;
@@ -143,13 +171,13 @@ private:
         const double sum = g.deposit;
         g.deposit = 0.0;
         g.deposit_history.push_back({g.day, -sum});
-        g.add_money(sum);
+        g.add_money(sum, MoneyCategory::DEPOSIT);
     }
     void take_loan() {
         GameState& g = s_.game;
         g.loan = round_kopecks(g.loan + 50000.0);
         g.loan_history.push_back({g.day, 50000.0});
-        g.add_money(50000.0);
+        g.add_money(50000.0, MoneyCategory::LOAN);
     }
     void repay(double sum) {
         GameState& g = s_.game;
@@ -157,7 +185,7 @@ private:
         if (!(sum > 0.0) || !g.can_afford(sum)) return;
         g.loan = std::max(0.0, round_kopecks(g.loan - sum));
         g.loan_history.push_back({g.day, -sum});
-        g.spend_money(sum);
+        g.spend_money(sum, MoneyCategory::LOAN);
     }
     void trim_bank_history() {
         for (auto* list : {&s_.game.deposit_history, &s_.game.loan_history}) {
@@ -195,7 +223,7 @@ private:
         case 20: g.add_coins(static_cast<int>(rng_.randint(-100, 600))); break;
         case 21: g.spend_coins(static_cast<int>(rng_.randint(-100, 600))); break;
         case 22: e.cancel_active_event(); break;
-        case 23: g.spend_money(amount()); break;
+        case 23: g.spend_money(amount(), MoneyCategory::OTHER); break;
         case 24: e.estimate_daily_revenue(); break;
         case 25: {
             // Frame times as a clock gives them, bad ones included.
@@ -227,12 +255,14 @@ protected:
         GameState& g = services.game;
         const int last_day = g.day + days;
         int checked_day = g.day;
+        LedgerIdentity books(g);
         while (g.day < last_day) {
             player.act();
             services.economy.advance_slot();
             const std::string context = who + " day " + std::to_string(g.day) + " slot " + std::to_string(g.slot);
             const std::string broken = broken_rule(g);
             ASSERT_TRUE(broken.empty()) << context << ": " << broken;
+            ASSERT_EQ(books.gap(), 0) << context << ": the day's categories do not add up to the wallet's change";
             if (g.day != checked_day) {
                 checked_day = g.day;
                 expect_round_trip(g, context);

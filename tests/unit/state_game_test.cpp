@@ -106,7 +106,7 @@ TEST_F(BareState, MoneyIsRoundedToKopecksHalfAwayFromZero) {
     };
     for (const Case& c : cases) {
         game.money = c.start;
-        game.add_money(c.add);
+        game.add_money(c.add, MoneyCategory::OTHER);
         EXPECT_EQ(game.money, c.expected) << c.start << " + " << c.add;
     }
 }
@@ -114,11 +114,11 @@ TEST_F(BareState, MoneyIsRoundedToKopecksHalfAwayFromZero) {
 TEST_F(BareState, AddMoneyAnnouncesTheNewAmountAndIgnoresNonFinite) {
     game.money = 10.0;
     const auto sent = record<double>(&game, &GameState::money_changed);
-    game.add_money(2.5);
+    game.add_money(2.5, MoneyCategory::OTHER);
     EXPECT_EQ(*sent, std::vector<double>{12.5});
 
-    game.add_money(std::numeric_limits<double>::infinity());
-    game.add_money(std::nan(""));
+    game.add_money(std::numeric_limits<double>::infinity(), MoneyCategory::OTHER);
+    game.add_money(std::nan(""), MoneyCategory::OTHER);
     EXPECT_EQ(game.money, 12.5);
 }
 
@@ -139,7 +139,7 @@ TEST_F(BareState, SpendMoneyRefusesShortfallSilently) {
         GameState fresh;
         fresh.money = c.money;
         const auto sent = record<double>(&fresh, &GameState::money_changed);
-        EXPECT_EQ(fresh.spend_money(c.amount), c.ok) << c.money << " - " << c.amount;
+        EXPECT_EQ(fresh.spend_money(c.amount, MoneyCategory::OTHER), c.ok) << c.money << " - " << c.amount;
         EXPECT_EQ(fresh.money, c.after);
         EXPECT_EQ(sent->size(), c.ok ? 1u : 0u);
     }

@@ -127,7 +127,7 @@ void CaptureRun::prepare_game(Services& services) {
         game.hints_seen.insert(id);
 
     game.day = 7;
-    game.add_money(68000.0);
+    game.add_money(68000.0, MoneyCategory::OTHER);
     for (const char* id : {"p1", "p2", "p5"}) {
         if (!services.economy.buy_point(id)) std::fprintf(stderr, "[SHOT] could not buy %s\n", id);
     }

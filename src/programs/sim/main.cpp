@@ -65,12 +65,19 @@ struct DayRow {
     int level;
     double revenue, expense, profit;
     int coins;
+    FinanceDay moved;  // by category, since the previous row
 };
 
-DayRow row_of(const GameState& g) {
+// A row is taken after a day end, which already charged the next day's start (its rent) to the
+// new day: what moved since the previous row is the day closed since then, plus what today holds
+// now, less what it held at the previous row.
+DayRow row_of(const GameState& g, const FinanceDay& today_before) {
     PnlEntry pnl = g.pnl_history.empty() ? PnlEntry{} : g.pnl_history.back();
+    FinanceDay moved = g.finances.days.empty() ? FinanceDay{} : g.finances.days.back();
+    moved += g.finances.today;
+    for (std::size_t i = 0; i < moved.amounts.size(); ++i) moved.amounts[i] -= today_before.amounts[i];
     return {pnl.day, g.money, g.accumulated_income, g.machines.size(), g.level(),
-            pnl.revenue, pnl.expense, pnl.profit, g.coins};
+            pnl.revenue, pnl.expense, pnl.profit, g.coins, moved};
 }
 
 void print_row(const DayRow& r) {
@@ -83,10 +90,14 @@ void print_row(const DayRow& r) {
 void write_csv(const std::string& path, const std::vector<DayRow>& rows, std::string& error) {
     std::ostringstream csv;
     csv << std::fixed << std::setprecision(2);
-    csv << "day,money,uncollected,machines,level,revenue,expense,profit,coins\n";
+    csv << "day,money,uncollected,machines,level,revenue,expense,profit,coins";
+    for (const MoneyCategoryInfo& info : money_categories()) csv << ',' << info.key;
+    csv << '\n';
     for (const DayRow& r : rows) {
         csv << r.day << ',' << r.money << ',' << r.uncollected << ',' << r.machines << ',' << r.level << ','
-            << r.revenue << ',' << r.expense << ',' << r.profit << ',' << r.coins << '\n';
+            << r.revenue << ',' << r.expense << ',' << r.profit << ',' << r.coins;
+        for (const MoneyCategoryInfo& info : money_categories()) csv << ',' << to_roubles(r.moved[info.category]);
+        csv << '\n';
     }
     const QString reason = write_file_atomically(QString::fromStdString(path), QByteArray::fromStdString(csv.str()));
     if (!reason.isEmpty()) error = "cannot write the CSV file " + path + ": " + reason.toStdString();
@@ -121,6 +132,7 @@ int run(const Options& options) {
 
     GreedyPlayer greedy(services);
     std::vector<DayRow> rows;
+    FinanceDay today_before = game.finances.today;
     while (static_cast<int>(rows.size()) < options.days && save_error.isEmpty()) {
         const int day = game.day;
         if (options.strategy == Strategy::GREEDY) greedy.act();
@@ -128,7 +140,8 @@ int run(const Options& options) {
         if (game.day != day) {
             // No frame to keep here: each day's save is checked before the next day is played.
             services.save.finish_writes();
-            rows.push_back(row_of(game));
+            rows.push_back(row_of(game, today_before));
+            today_before = game.finances.today;
             print_row(rows.back());
         }
     }

@@ -25,7 +25,10 @@ const char* usage() {
            "\n"
            "points  prints the 100 generated points as a JSON array\n"
            "run     continues the game saved in DIR (or starts one), simulates N day ends (default 1)\n"
-           "        without waiting in real time and saves at each day end; --new starts afresh\n";
+           "        without waiting in real time and saves at each day end; --new starts afresh\n"
+           "        --csv writes one row per day end; its columns from \"sales\" on are the money moved by\n"
+           "        category since the previous row (the first: since the start), which add up to the\n"
+           "        change of money plus uncollected\n";
 }
 
 std::string version_line() { return std::string("bodropolis-sim ") + BODRO_VERSION; }

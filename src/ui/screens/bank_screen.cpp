@@ -197,7 +197,7 @@ void BankScreen::_deposit(double amount) {
     if (!(amount > 0.0) || !game_.can_afford(amount)) return;
     game_.deposit = round_kopecks(game_.deposit + amount);
     game_.deposit_history.push_back({game_.day, amount});
-    game_.spend_money(amount);  // announces money_changed, after the bank fields are in place
+    game_.spend_money(amount, MoneyCategory::DEPOSIT);  // announces money_changed, after the bank fields are in place
     _refresh();
 }
 
@@ -206,14 +206,14 @@ void BankScreen::_withdraw() {
     const double sum = game_.deposit;
     game_.deposit = 0.0;
     game_.deposit_history.push_back({game_.day, -sum});
-    game_.add_money(sum);
+    game_.add_money(sum, MoneyCategory::DEPOSIT);
     _refresh();
 }
 
 void BankScreen::_take_loan(double amount) {
     game_.loan = round_kopecks(game_.loan + amount);
     game_.loan_history.push_back({game_.day, amount});
-    game_.add_money(amount);
+    game_.add_money(amount, MoneyCategory::LOAN);
     _refresh();
 }
 
@@ -222,7 +222,7 @@ void BankScreen::_repay(double amount) {
     if (!(sum > 0.0) || !game_.can_afford(sum)) return;  // no partial repayment
     game_.loan = std::max(0.0, round_kopecks(game_.loan - sum));
     game_.loan_history.push_back({game_.day, -sum});
-    game_.spend_money(sum);
+    game_.spend_money(sum, MoneyCategory::LOAN);
     _refresh();
 }
 
