@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "support/image_compare.h"
-#include "ui/kit/emoji_icon.h"
 #include "ui/kit/kit_row.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
@@ -54,7 +53,9 @@ QWidget* labels_row(const QString& icon, const QString& title, const QString& su
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(QFontMetrics(row.title->font()).horizontalAdvance(QLatin1Char(' ')));
-    line->addWidget(emoji_icon_label(icon, row.title->font(), UiTheme::COL_TEXT), 0, Qt::AlignTop);
+    QLabel* icon_label = UiTheme::mk_label(icon, 17);
+    icon_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    line->addWidget(icon_label, 0, Qt::AlignTop);
     line->addWidget(row.title, 1);
     row.text->insertLayout(0, line);
     return row.panel;

@@ -11,7 +11,7 @@
 #include "services/game_state.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
-#include "ui/kit/text_measure.h"
+#include "ui/kit/shaped_text.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {

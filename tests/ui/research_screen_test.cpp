@@ -129,7 +129,7 @@ TEST_F(ResearchScreenTest, HeaderGuideAndNodeStatesAsBuilt) {
     EXPECT_EQ(locked->box().border_w, 1.0);
     KitPanel* available = s->view()->node_box("latte");
     EXPECT_EQ(available->box().border_c, UiTheme::COL_ACCENT);
-    EXPECT_EQ(available->findChild<QLabel*>("NodeIcon")->property("icon").toString() + " " +
+    EXPECT_EQ(available->findChild<QLabel*>("NodeIcon")->text() + " " +
                   available->findChild<QLabel*>("NodeTitle")->text(),
               "☕ Латте");
 

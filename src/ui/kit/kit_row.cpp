@@ -4,30 +4,14 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QHash>
 #include <QPainter>
 
-#include "ui/kit/emoji_icon.h"
 #include "ui/kit/kit_private.h"
-#include "ui/kit/text_measure.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
 
 namespace {
-
-// One unwrapped line, measured as a kit label measures it. Kept here by the font's key, which the
-// look names once: making a font's key for every text was most of a long list's measuring.
-QSize line_size(const QFont& font, const QString& font_key, const QString& text) {
-    if (text.isEmpty()) return {};
-    static QHash<QString, QSize> sizes;
-    const QString key = font_key + QLatin1Char('\x1f') + text;
-    if (const auto it = sizes.constFind(key); it != sizes.constEnd()) return *it;
-    if (sizes.size() >= 4096) sizes.clear();
-    const QSize size = measured_text_rect(font, QRect(0, 0, 2000, 2000), Qt::AlignLeft, text).size();
-    sizes.insert(key, size);
-    return size;
-}
 
 constexpr int TEXT_FLAGS = Qt::AlignLeft | Qt::AlignVCenter;
 
@@ -37,8 +21,6 @@ std::shared_ptr<const KitRow::Look> KitRow::current_look() {
     auto look = std::make_shared<Look>();
     look->title_font = UiTheme::font(17);
     look->subtitle_font = UiTheme::font(14);
-    look->title_key = look->title_font.key();
-    look->subtitle_key = look->subtitle_font.key();
     look->title_colour = UiTheme::COL_TEXT;
     look->subtitle_colour = UiTheme::COL_TEXT_DIM;
     look->box = UiTheme::panel_style(UiTheme::COL_PANEL_LIGHT, 10);
@@ -51,15 +33,13 @@ std::shared_ptr<const KitRow::Look> KitRow::current_look() {
 
 KitRow::KitRow(std::shared_ptr<const Look> look, const QString& icon, const QString& title, const QString& subtitle,
                QWidget* parent)
-    : QWidget(parent), look_(std::move(look)), icon_(icon), title_(title), subtitle_(subtitle) {
+    : QWidget(parent),
+      look_(std::move(look)),
+      icon_(icon, look_->title_font),
+      title_(title, look_->title_font),
+      subtitle_(subtitle, look_->subtitle_font) {
     setObjectName(QStringLiteral("ListRow"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    if (!icon_.isEmpty()) {
-        icon_pixmap_ = look_->icon(icon_);
-        icon_size_ = icon_pixmap_.deviceIndependentSize().toSize();
-    }
-    title_size_ = line_size(look_->title_font, look_->title_key, title_);
-    subtitle_size_ = line_size(look_->subtitle_font, look_->subtitle_key, subtitle_);
 }
 
 void KitRow::set_trailing(QWidget* w) {
@@ -87,11 +67,12 @@ QSize KitRow::trailing_size() const {
 
 QSize KitRow::sizeHint() const {
     const QMargins& m = look_->margins;
-    int text_w = std::max(title_size_.width(), 0);
-    if (!icon_.isEmpty()) text_w += icon_size_.width() + look_->icon_gap;
-    text_w = std::max(text_w, subtitle_size_.width());
-    int text_h = std::max(icon_size_.height(), title_size_.height());
-    if (!subtitle_.isEmpty()) text_h += look_->line_gap + subtitle_size_.height();
+    const QSize icon = icon_.line_size(), title = title_.line_size(), subtitle = subtitle_.line_size();
+    int text_w = std::max(title.width(), 0);
+    if (!icon.isEmpty()) text_w += icon.width() + look_->icon_gap;
+    text_w = std::max(text_w, subtitle.width());
+    int text_h = std::max(icon.height(), title.height());
+    if (!subtitle.isEmpty()) text_h += look_->line_gap + subtitle.height();
     const QSize trailing = trailing_size();
     const int w = text_w + (trailing_ ? look_->spacing + trailing.width() : 0);
     return {m.left() + w + m.right(), m.top() + std::max(text_h, trailing.height()) + m.bottom()};
@@ -105,27 +86,29 @@ KitRow::Lines KitRow::lines() const {
     if (trailing_) text_w -= look_->spacing + trailing_size().width();
     // The title line and the subtitle share the column's height as a box layout shares it between
     // two rows: half each, the odd pixel to the first, but neither below its own height.
-    const int line_h = std::max(icon_size_.height(), title_size_.height());
+    const QSize icon = icon_.line_size();
+    const int line_h = std::max(icon.height(), title_.line_size().height());
+    const int subtitle_line_h = subtitle_.line_size().height();
     int title_h = inner.height();
     int subtitle_h = 0;
-    if (!subtitle_.isEmpty()) {
+    if (!subtitle().isEmpty()) {
         const int room = inner.height() - look_->line_gap;
         title_h = (room + 1) / 2;
         subtitle_h = room - title_h;
         if (title_h < line_h) {
             title_h = line_h;
             subtitle_h = room - title_h;
-        } else if (subtitle_h < subtitle_size_.height()) {
-            subtitle_h = subtitle_size_.height();
+        } else if (subtitle_h < subtitle_line_h) {
+            subtitle_h = subtitle_line_h;
             title_h = room - subtitle_h;
         }
     }
     Lines l;
     int title_x = inner.left();
-    if (!icon_.isEmpty()) {
+    if (!icon.isEmpty()) {
         // At the top of the line, at its own size.
-        l.icon = QRect(inner.left(), inner.top(), icon_size_.width(), std::min(icon_size_.height(), title_h));
-        title_x += icon_size_.width() + look_->icon_gap;
+        l.icon = QRect(inner.left(), inner.top(), icon.width(), std::min(icon.height(), title_h));
+        title_x += icon.width() + look_->icon_gap;
     }
     l.title = QRect(title_x, inner.top(), inner.left() + text_w - title_x, title_h);
     l.subtitle = QRect(inner.left(), inner.top() + title_h + look_->line_gap, text_w, subtitle_h);
@@ -157,27 +140,20 @@ bool KitRow::event(QEvent* e) {
 
 void KitRow::resizeEvent(QResizeEvent*) { place_trailing(); }
 
-const QPixmap& KitRow::Look::icon(const QString& emoji) const {
-    auto it = icons_.find(emoji);
-    if (it == icons_.end()) it = icons_.insert(emoji, emoji_pixmap(emoji, title_font, title_colour));
-    return *it;
-}
-
 void KitRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // Every row of a size shows the same panel.
     paint_box_once(p, size(), devicePixelRatioF(), look_->box);
     const Lines l = lines();
-    if (!icon_pixmap_.isNull()) p.drawPixmap(l.icon.topLeft(), icon_pixmap_);
     // Each text is cut at its own box, as a label's would be: a glyph's overhang stays inside.
-    const auto draw_text = [&p](const QRect& box, const QFont& font, const QColor& colour, const QString& text) {
+    const auto draw_text = [&p](const QRect& box, const ShapedText& text, const QColor& colour) {
+        if (text.text().isEmpty()) return;
         p.setClipRect(box);
-        p.setFont(font);
-        p.setPen(colour);
-        p.drawText(box, TEXT_FLAGS, text);
+        text.draw(p, box, TEXT_FLAGS, colour);
     };
-    draw_text(l.title, look_->title_font, look_->title_colour, title_);
-    if (!subtitle_.isEmpty()) draw_text(l.subtitle, look_->subtitle_font, look_->subtitle_colour, subtitle_);
+    draw_text(l.icon, icon_, look_->title_colour);
+    draw_text(l.title, title_, look_->title_colour);
+    draw_text(l.subtitle, subtitle_, look_->subtitle_colour);
 }
 
 }  // namespace bodro

@@ -3,13 +3,11 @@
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
-#include <QList>
 #include <QMargins>
-#include <QPixmap>
 #include <QWidget>
 
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/shaped_text.h"
 
 namespace bodro {
 
@@ -31,13 +29,6 @@ public:
         int spacing = 0;   // between the texts and the trailing widget
         int line_gap = 0;  // between the title line and the subtitle
         int icon_gap = 0;  // a space of the title font: the icon and the title read as one line
-        QString title_key, subtitle_key;  // the fonts' keys, named once
-
-        // The emoji drawn in the title's font and colour, shared by the rows that show it.
-        const QPixmap& icon(const QString& emoji) const;
-
-    private:
-        mutable QHash<QString, QPixmap> icons_;
     };
     // The look for the palette and content scale in force.
     static std::shared_ptr<const Look> current_look();
@@ -46,9 +37,9 @@ public:
            QWidget* parent = nullptr);
 
     const Look& look() const { return *look_; }
-    const QString& icon() const { return icon_; }
-    const QString& title() const { return title_; }
-    const QString& subtitle() const { return subtitle_; }
+    const QString& icon() const { return icon_.text(); }
+    const QString& title() const { return title_.text(); }
+    const QString& subtitle() const { return subtitle_.text(); }
 
     QWidget* trailing() const { return trailing_; }
     // Puts `w` (or nothing) at the right end in place of the widget there, which is hidden and
@@ -74,9 +65,8 @@ private:
     void place_trailing();
 
     std::shared_ptr<const Look> look_;
-    QString icon_, title_, subtitle_;
-    QPixmap icon_pixmap_;
-    QSize icon_size_, title_size_, subtitle_size_;
+    // The icon is shaped in the title's font, on one line like the texts.
+    ShapedText icon_, title_, subtitle_;
     QWidget* trailing_ = nullptr;
 };
 

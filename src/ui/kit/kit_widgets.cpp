@@ -1,7 +1,6 @@
 #include "ui/kit/kit_widgets.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include <QEnterEvent>
@@ -20,8 +19,7 @@
 #include <QVariantAnimation>
 
 #include "ui/kit/kit_private.h"
-#include "ui/kit/text_measure.h"
-#include "ui/kit/text_picture.h"
+#include "ui/kit/shaped_text.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -231,26 +229,18 @@ void KitButton::animate_scale_to(double target) {
     scale_anim_->start();
 }
 
-void KitButton::check_measures() const {
-    if (text_size_.width() >= 0 && measured_source_ == text()) return;
-    measured_source_ = text();
-    measured_text_ = with_whole_numbers(measured_source_);
-    text_size_ = QSize(0, 0);
-    if (!measured_text_.isEmpty())
-        text_size_ = measured_text_rect(font(), QRect(0, 0, 100000, 100000), Qt::AlignCenter, measured_text_).size();
-    // Narrow enough to wrap at word boundaries, never narrower than the longest word: laid out one
-    // word a line, the text is as wide as its widest word.
-    longest_word_ =
-        measured_text_.isEmpty()
-            ? 0
-            : measured_text_rect(font(), QRect(0, 0, 1, 100000), Qt::AlignLeft | Qt::TextWordWrap, measured_text_).width();
-    wrap_width_ = -1;
+const ShapedText& KitButton::shaped() const {
+    if (shaped_source_ != text() || shaped_.font() != font()) {
+        shaped_source_ = text();
+        shaped_ = ShapedText(with_whole_numbers(shaped_source_), font());
+    }
+    return shaped_;
 }
 
 QSize KitButton::sizeHint() const {
-    check_measures();
+    const QSize text_size = shaped().line_size();
     const QMargins m = kit::content_margins(look_.normal);
-    QSize s(text_size_.width() + m.left() + m.right(), std::max(UiTheme::px(min_height_), text_size_.height() + m.top() + m.bottom()));
+    QSize s(text_size.width() + m.left() + m.right(), std::max(UiTheme::px(min_height_), text_size.height() + m.top() + m.bottom()));
     // Under its fixed vertical policy a layout never makes the button taller than this hint,
     // whatever its height for its width; so once the button has a width that wraps its text, the
     // hint asks for the wrapped height.
@@ -260,9 +250,8 @@ QSize KitButton::sizeHint() const {
 }
 
 QSize KitButton::minimumSizeHint() const {
-    check_measures();
     const QMargins m = kit::content_margins(look_.normal);
-    QSize s(longest_word_ + m.left() + m.right(), UiTheme::px(min_height_));
+    QSize s(shaped().longest_word() + m.left() + m.right(), UiTheme::px(min_height_));
     if (layout()) s = s.expandedTo(layout()->minimumSize());
     return s;
 }
@@ -270,22 +259,12 @@ QSize KitButton::minimumSizeHint() const {
 bool KitButton::hasHeightForWidth() const { return !layout() && !text().isEmpty(); }
 
 int KitButton::heightForWidth(int w) const {
-    check_measures();
     const QMargins m = kit::content_margins(look_.normal);
     const int inner = std::max(1, w - m.left() - m.right());
-    if (inner != wrap_width_) {
-        // Wide enough for the whole text on one line: no need to lay it out again.
-        wrap_height_ = inner >= text_size_.width()
-                           ? text_size_.height()
-                           : measured_text_rect(font(), QRect(0, 0, inner, 100000), TEXT_FLAGS, measured_text_).height();
-        wrap_width_ = inner;
-    }
-    return std::max(UiTheme::px(min_height_), wrap_height_ + m.top() + m.bottom());
-}
-
-void KitButton::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange) text_size_ = QSize(-1, -1);
-    QAbstractButton::changeEvent(e);
+    const ShapedText& t = shaped();
+    // Wide enough for the whole text on one line: no need to lay it out again.
+    const int text_h = inner >= t.line_size().width() ? t.line_size().height() : t.size(TEXT_FLAGS, inner).height();
+    return std::max(UiTheme::px(min_height_), text_h + m.top() + m.bottom());
 }
 
 void KitButton::resizeEvent(QResizeEvent* e) {
@@ -323,13 +302,11 @@ void KitButton::paintEvent(QPaintEvent*) {
     }
     paint_box(p, QRectF(rect()), *box);
     if (!text().isEmpty()) {
-        check_measures();
         const QRect inner = rect().marginsRemoved(kit::content_margins(*box));
-        p.setPen(text_color);
         // A word wider than the button (a whole number in a narrow column at a large scale) is
         // drawn smaller rather than cut off at both ends.
-        p.setFont(fitted_font(font(), longest_word_, inner.width()));
-        draw_text_once(p, inner, TEXT_FLAGS, measured_text_);
+        const ShapedText& t = shaped();
+        t.fitted(t.longest_word(), inner.width()).draw(p, inner, TEXT_FLAGS, text_color);
     }
     if (hasFocus()) paint_focus_ring(p, QRectF(rect()), *box);
 }
@@ -367,112 +344,69 @@ void KitButton::leaveEvent(QEvent* e) {
 
 // --- KitLabel ---
 
-void KitLabel::check_measures() const {
-    const std::array<int, 4> shape{static_cast<int>(alignment()), margin(), indent(), frameWidth()};
-    if (valid_ && measured_wrap_ == wordWrap() && measured_shape_ == shape && measured_margins_ == contentsMargins() &&
-        measured_text_ == text())
-        return;
-    measured_text_ = text();
-    measured_wrap_ = wordWrap();
-    measured_shape_ = shape;
-    measured_margins_ = contentsMargins();
-    measured_font_key_ = font().key();
-    hint_ = min_hint_ = QSize();
-    heights_.clear();
-    valid_ = true;
+bool KitLabel::plain() const {
+    return textFormat() == Qt::PlainText && !text().isEmpty() && frameWidth() == 0 && margin() == 0 && indent() <= 0 &&
+           !buddy();
 }
 
-QString KitLabel::measure_key(char what, int width) const {
+const ShapedText& KitLabel::shaped() const {
+    if (!shaped_.is_for(text(), font())) shaped_ = ShapedText(text(), font());
+    return shaped_;
+}
+
+int KitLabel::text_flags() const {
+    return QStyle::visualAlignment(layoutDirection(), alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+}
+
+QSize KitLabel::size_for_width(int w) const {
+    if (minimumWidth() > 0) w = std::max(w, minimumWidth());
+    const ShapedText& t = shaped();
+    // Centring is left out of a measure, as the plain label leaves it: it only rounds.
+    const int flags = text_flags() & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    // Without a width, a wrapped text tries a line of eighty characters, then narrower ones for a
+    // short text, so that it does not stretch into one long line.
+    const bool try_width = w < 0 && wordWrap();
+    if (try_width)
+        w = std::min(t.average_char_width() * 80, maximumWidth());
+    else if (w < 0)
+        w = 2000;
     const QMargins m = contentsMargins();
-    QString key = measured_font_key_;
-    for (const int v : {static_cast<int>(what), width, static_cast<int>(wordWrap()), static_cast<int>(alignment()), margin(),
-                        indent(), frameWidth(), m.left(), m.top(), m.right(), m.bottom(), maximumWidth(),
-                        static_cast<int>(layoutDirection()), buddy() ? 1 : 0})
-        key += QLatin1Char(',') + QString::number(v);
-    return key + QLatin1Char('\x1f') + text();
-}
-
-bool KitLabel::one_plain_line() const {
-    return !wordWrap() && frameWidth() == 0 && margin() == 0 && indent() <= 0 && !buddy();
+    w -= m.left() + m.right();
+    QSize size = t.size(flags, w);
+    if (try_width && size.height() < 4 * t.line_spacing() && size.width() > w / 2) size = t.size(flags, w / 2);
+    if (try_width && size.height() < 2 * t.line_spacing() && size.width() > w / 4) size = t.size(flags, w / 4);
+    return (size + QSize(m.left() + m.right(), m.top() + m.bottom())).expandedTo(minimumSize());
 }
 
 QSize KitLabel::sizeHint() const {
-    // A picture or markup is left to the plain label.
-    if (textFormat() != Qt::PlainText || text().isEmpty()) return QLabel::sizeHint();
-    check_measures();
-    if (!hint_.isValid()) {
-        if (one_plain_line()) {
-            // One unwrapped line is both hints, so it is measured once, the way the plain label
-            // measures it (which it does three times over).
-            const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
-            const QMargins m = contentsMargins();
-            const QRect br = measured_text_rect(font(), QRect(0, 0, 2000 - m.left() - m.right(), 2000), flags, text());
-            hint_ = min_hint_ = (br.size() + QSize(m.left() + m.right(), m.top() + m.bottom())).expandedTo(minimumSize());
-        } else {
-            // A wrapped label is measured the plain label's way, once per run for its text and shape.
-            hint_ = measured_once(measure_key('s'), [this] { return QLabel::sizeHint(); });
-        }
-    }
-    return hint_;
+    if (!plain()) return QLabel::sizeHint();
+    return size_for_width(-1);
 }
 
 QSize KitLabel::minimumSizeHint() const {
-    if (textFormat() != Qt::PlainText || text().isEmpty()) return QLabel::minimumSizeHint();
-    check_measures();
-    if (!min_hint_.isValid()) {
-        if (one_plain_line()) return sizeHint();
-        min_hint_ = measured_once(measure_key('m'), [this] { return QLabel::minimumSizeHint(); });
-    }
-    return min_hint_;
+    if (!plain()) return QLabel::minimumSizeHint();
+    // One line's height and the narrowest width it wraps to, no taller than the preferred size.
+    const QSize hint = size_for_width(-1);
+    return {size_for_width(0).width(), std::min(hint.height(), size_for_width(QWIDGETSIZE_MAX).height())};
 }
 
 int KitLabel::heightForWidth(int w) const {
-    if (textFormat() != Qt::PlainText || text().isEmpty()) return QLabel::heightForWidth(w);
-    check_measures();
-    for (const Height& h : heights_)
-        if (h.width == w) return h.height;
-    const int h = measured_once(measure_key('h', w), [this, w] { return QSize(0, QLabel::heightForWidth(w)); }).height();
-    // A few widths are tried per pass; the oldest goes first.
-    if (heights_.size() >= 8) heights_.removeFirst();
-    heights_.append({w, h});
-    return h;
-}
-
-void KitLabel::changeEvent(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::ContentsRectChange:
-        valid_ = false;
-        break;
-    default:
-        break;
-    }
-    QLabel::changeEvent(e);
+    if (!plain()) return QLabel::heightForWidth(w);
+    return size_for_width(w).height();
 }
 
 void KitLabel::paintEvent(QPaintEvent* e) {
-    const bool plain = textFormat() == Qt::PlainText && !text().isEmpty() && frameWidth() == 0 && margin() == 0 &&
-                       indent() <= 0 && !buddy();
-    if (!plain) {
+    if (!plain()) {
         QLabel::paintEvent(e);
         return;
     }
     const QRect inner = contentsRect();
-    int flags = QStyle::visualAlignment(layoutDirection(), alignment());
-    QFont shown = font();
-    if (wordWrap()) {
-        flags |= Qt::TextWordWrap;
-    } else if (font().pixelSize() > 0) {
-        // One line wider than the label (a long title at a large scale) is drawn smaller rather
-        // than cut off.
-        const int wide = measured_text_rect(font(), QRect(0, 0, 100000, 2000), Qt::AlignLeft, text()).width();
-        shown = fitted_font(font(), wide, inner.width());
-    }
+    const ShapedText& t = shaped();
     QPainter p(this);
-    p.setFont(shown);
-    p.setPen(palette().color(foregroundRole()));
-    draw_text_once(p, inner, flags, text());
+    // One line wider than the label (a long title at a large scale) is drawn smaller rather than
+    // cut off.
+    const ShapedText& shown = wordWrap() ? t : t.fitted(t.line_size().width(), inner.width());
+    shown.draw(p, inner, text_flags(), palette().color(foregroundRole()));
 }
 
 // --- KitPanel ---

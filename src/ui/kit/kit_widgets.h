@@ -1,11 +1,11 @@
 #pragma once
-#include <array>
-
 #include <QAbstractButton>
 #include <QColor>
 #include <QLabel>
 #include <QMargins>
 #include <QWidget>
+
+#include "ui/kit/shaped_text.h"
 
 class QVBoxLayout;
 class QVariantAnimation;
@@ -65,21 +65,15 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
-    void changeEvent(QEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
     void animate_scale_to(double target);
-    // The text's measures, kept while the text and font stay the same: a long list of buttons is
-    // asked for them many times on every layout pass, and each fresh measure shapes the text.
-    void check_measures() const;
+    // The text as laid out, shaped in the button's font.
+    const ShapedText& shaped() const;
 
-    mutable QString measured_source_;  // text() when last measured
-    mutable QString measured_text_;    // as laid out and painted
-    mutable QSize text_size_{-1, -1};  // on one line
-    mutable int longest_word_ = -1;
-    mutable int wrap_width_ = -1;
-    mutable int wrap_height_ = 0;
+    mutable ShapedText shaped_;
+    mutable QString shaped_source_;  // text() when last shaped
     int laid_width_ = -1;  // the width the button was last given, once it has been given one
 
     ButtonLook look_;
@@ -90,9 +84,8 @@ private:
     QVariantAnimation* scale_anim_ = nullptr;
 };
 
-// A text label that keeps its size hints and the heights it was asked for, until its text, font,
-// wrapping or margins change. A plain label measures its text anew for each question, and a layout
-// pass asks many; a colour emoji in the text is decoded from its bitmap at every measure.
+// A text label whose plain text is measured and drawn as a shaped text: a plain label measures its
+// text anew for each question, and a layout pass asks many.
 class KitLabel : public QLabel {
     Q_OBJECT
 
@@ -103,28 +96,17 @@ public:
     int heightForWidth(int w) const override;
 
 protected:
-    void changeEvent(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
-    // Drops the kept measures when what they depend on is no longer what they were taken for.
-    void check_measures() const;
-    bool one_plain_line() const;
-    // Names everything a measure of this label depends on, for measured_once.
-    QString measure_key(char what, int width = 0) const;
+    // Plain text with no frame, margin, indent or buddy: what this label measures and paints itself.
+    bool plain() const;
+    const ShapedText& shaped() const;
+    int text_flags() const;
+    // The plain label's size at width w (-1: its preferred width), measured as the plain label does.
+    QSize size_for_width(int w) const;
 
-    struct Height {
-        int width;
-        int height;
-    };
-    mutable QString measured_text_;
-    mutable bool measured_wrap_ = false;
-    mutable std::array<int, 4> measured_shape_{};  // alignment, margin, indent, frame
-    mutable QMargins measured_margins_;
-    mutable QString measured_font_key_;  // QFont::key() is slow to build and asked for at every measure
-    mutable bool valid_ = false;
-    mutable QSize hint_, min_hint_;
-    mutable QList<Height> heights_;
+    mutable ShapedText shaped_;
 };
 
 // A padded panel that paints its box behind its content.

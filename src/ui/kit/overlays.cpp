@@ -1,14 +1,12 @@
 // The kit's overlays: each adds itself on top of the parent it is given, follows the parent's size,
 // and is a child of it, so it goes when the parent goes.
 #include <algorithm>
-#include <cmath>
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "services/game_state.h"
@@ -186,24 +184,6 @@ int hint_top(QWidget& parent, int height) {
     return gap;
 }
 
-// The height of a label's text wrapped at `width`, line by line: a line that holds a colour emoji
-// is taller than the font's own line, which the label's measure does not see, so the last line
-// of a hint was cut off.
-int wrapped_height(const QLabel& label, int width) {
-    QTextLayout layout(label.text(), label.font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        height += line.height();
-    }
-    layout.endLayout();
-    return static_cast<int>(std::ceil(height));
-}
-
 }  // namespace
 
 void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QString& text) {
@@ -232,11 +212,9 @@ void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QS
     kit::on_escape(panel, ok, kit::Beneath::FREE);
 
     QPointer<QWidget> p(parent);
-    kit::follow_parent(panel, [panel, label, p] {
+    kit::follow_parent(panel, [panel, p] {
         if (!p) return;
         const int w = std::max(1, p->width() - 2 * px(8));
-        const QMargins m = panel->body()->contentsMargins();
-        label->setMinimumHeight(wrapped_height(*label, w - m.left() - m.right()));
         const int h = kit::height_for(panel, w);
         panel->setGeometry(px(8), hint_top(*p, h), w, h);
     });

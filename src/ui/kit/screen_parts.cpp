@@ -49,10 +49,8 @@ ScreenHeader make_header(const QString& title_text, std::function<void()> on_bac
     if (on_back) QObject::connect(h.back, &QAbstractButton::clicked, h.back, [on_back] { on_back(); });
     h.title = UiTheme::mk_label(title_text, 24, UiTheme::COL_ACCENT);
     h.title->setObjectName(QStringLiteral("ScreenTitle"));
-    // One line: a wrapped label is measured again for every width a layout pass tries, and each
-    // measure of the title's colour emoji decodes its bitmap. A title too long for the row is cut
-    // rather than widening the screen.
-    h.title->setWordWrap(false);
+    // One line, so that the header keeps its height on every screen: a title too long for the row
+    // is drawn smaller rather than widening the screen.
     h.title->setMinimumWidth(1);
     h.row->addWidget(h.back, 0, Qt::AlignVCenter);
     h.row->addWidget(h.title, 1, Qt::AlignVCenter);

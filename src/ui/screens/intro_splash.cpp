@@ -142,8 +142,8 @@ void IntroSplash::paintEvent(QPaintEvent*) {
     const double total = STEAM_AREA + STEAM_TO_CUP + CUP_AREA + GAP + TITLE_AREA + GAP + BAR_HEIGHT;
     double y = (h - total) / 2.0;
 
-    // Steam over the cup. A part at opacity 0 is not drawn at all: the first frame needs neither
-    // its font nor the colour emoji's picture.
+    // Steam over the cup. A part at opacity 0 is not drawn at all, so the first frame loads
+    // neither its font nor the emoji face.
     if (f.steam_opacity > 0.0) {
         p.save();
         p.setOpacity(f.opacity * f.steam_opacity);

@@ -22,7 +22,6 @@
 #include "core/catalog.h"
 #include "core/econ.h"
 #include "core/money.h"
-#include "ui/kit/emoji_icon.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_theme.h"
@@ -117,14 +116,13 @@ QLabel* title_label(const QString& text, const char* name) {
     return label;
 }
 
-// The icon is a shared picture in its own label, so the title labels hold plain text: a colour
-// emoji inside a wrapped label is decoded again on each of the several measures of its first layout.
 // The icon heads the first line, centred with the words that fit beside it; the rest wraps below.
 QVBoxLayout* title_lines(const VMResearch& node, int width) {
     const QString icon = QString::fromStdString(node.data->icon);
     const QString title = QString::fromStdString(node.data->title);
     const QFont font = UiTheme::font(15);
-    QLabel* icon_label = emoji_icon_label(icon, font, NODE_TITLE);
+    QLabel* icon_label = UiTheme::mk_label(icon, 15, NODE_TITLE);
+    icon_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     icon_label->setObjectName(QStringLiteral("NodeIcon"));
     const int gap = QFontMetrics(font).horizontalAdvance(QLatin1Char(' '));
     const auto [beside, below] = split_after_icon(title, font, width - icon_label->sizeHint().width() - gap);
