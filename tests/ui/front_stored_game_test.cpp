@@ -40,7 +40,7 @@ TEST_F(StoredGame, BankAndResearchOpenedFromTheMenuShowIt) {
     EXPECT_EQ(bank->deposit_label()->text(), "5 000 ₽");
     EXPECT_EQ(find_label(bank, "Нет записей"), nullptr) << "30 recorded days";
     // The game runs on under the bank, and its figures follow.
-    game.add_money(1000.0);
+    game.add_money(1000.0, MoneyCategory::OTHER);
     EXPECT_EQ(bank->money_label()->text(), BankScreen::format_amount(game.money));
 
     window_->router().go("research");
