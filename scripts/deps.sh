@@ -7,10 +7,10 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-wayland libgl-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  fontconfig fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk
+  fontconfig fonts-dejavu-core fonts-noto-color-emoji
   pulseaudio pulseaudio-utils
-  # the Debian package's test and the game under a headless Wayland compositor
-  dpkg-dev desktop-file-utils appstream groff-base weston
+  # the Debian packages' test and the game under a headless Wayland compositor
+  dpkg-dev desktop-file-utils appstream groff-base lintian weston
 )
 
 missing=()

@@ -65,7 +65,10 @@ TEST_F(QuitSave, SignalsAndTheWindowClosingSaveWhatWasJustDone) {
         QFile::remove(dir_.filePath("save.json"));
         output_.clear();
         price += 3.0;
-        start(price);
+        // A child that did not start has process id 0, and kill(0) would signal this test's
+        // whole process group: stop here instead.
+        ASSERT_NO_FATAL_FAILURE(start(price));
+        ASSERT_GT(child_.processId(), 0);
         EXPECT_EQ(saved_price(), -1.0) << "nothing saved before the end";
         if (c.signal)
             ::kill(static_cast<pid_t>(child_.processId()), c.signal);
@@ -91,7 +94,7 @@ class QuitSaveDeparture : public QuitSave, public ::testing::WithParamInterface<
 
 TEST_P(QuitSaveDeparture, SavesWhatWasDoneBefore) {
     const Departure departure = GetParam();
-    start(120.0);
+    ASSERT_NO_FATAL_FAILURE(start(120.0));
     send(departure.command);
     ASSERT_TRUE(wait_for(departure.name));
     EXPECT_DOUBLE_EQ(saved_price(), 120.0);

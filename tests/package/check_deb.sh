@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Builds the Debian package of a build directory with CPack and checks what it holds, as a Debian
-# packager would: the control fields and dependencies, the exact file list, stripped programs that
+# Builds the Debian packages of a build directory with CPack, the game's for the build's target
+# architecture and the architecture-independent data's, and checks what they hold, as a Debian
+# packager would: the control fields and dependencies, the exact file lists, stripped programs that
 # hold no path of the source or build tree, the icons' sizes, the desktop entry, the AppStream
-# description, the changelog, the copyright file and the man pages. Lintian's report is printed
-# when lintian is installed, and fails nothing.
+# description, the changelogs, the copyright files and the man pages; lintian must report no error
+# and no warning on either.
 #
-#   check_deb.sh CPACK BUILD_DIR SOURCE_DIR VERSION APP_ID WORK_DIR
+#   check_deb.sh CPACK BUILD_DIR SOURCE_DIR VERSION APP_ID ARCH WORK_DIR [EMULATOR...]
 #
-# Exit 0 when the package is right, 1 when not, 77 (skipped) when a packaging tool is missing.
+# ARCH is the Debian architecture the build makes programs for; EMULATOR runs them when they are
+# not the machine's own (qemu for a cross build).
+# Exit 0 when the packages are right, 1 when not, 77 (skipped) when a packaging tool is missing.
 set -u
-cpack=$1 build=$2 source=$3 version=$4 app_id=$5 work=$6
+cpack=$1 build=$2 source=$3 version=$4 app_id=$5 arch=$6 work=$7
+shift 7
+run=("$@")
 
-for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog readelf strings desktop-file-validate appstreamcli groff; do
+for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog dpkg-architecture readelf strings desktop-file-validate \
+            appstreamcli groff lintian; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (scripts/deps.sh installs the packaging tools)"
     exit 77
@@ -30,53 +36,72 @@ if ! (cd "$work" && "$cpack" --config "$build/CPackConfig.cmake" -B "$work" -D C
   echo "FAILED: cpack could not build the package"
   exit 1
 fi
-arch=$(dpkg --print-architecture)
 deb=$work/bodropolis_${version}_${arch}.deb
-if [ ! -f "$deb" ]; then
-  ls "$work"
-  echo "FAILED: no $(basename "$deb")"
-  exit 1
-fi
+data_deb=$work/bodropolis-data_${version}_all.deb
+for f in "$deb" "$data_deb"; do
+  if [ ! -f "$f" ]; then
+    ls "$work"
+    echo "FAILED: no $(basename "$f")"
+    exit 1
+  fi
+done
 
 # --- control fields
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = bodropolis ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
-[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
-[ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
-[ -n "$(field Description)" ] || fail "no Description"
-depends=$(field Depends)
-# The fonts and the Wayland platform by name; the libraries as the shared-library scan found them.
-for dep in fonts-noto-color-emoji fonts-noto-cjk fonts-dejavu-core qt6-wayland \
+field() { dpkg-deb -f "$1" "$2"; }
+for pair in "$deb bodropolis $arch" "$data_deb bodropolis-data all"; do
+  read -r f package architecture <<<"$pair"
+  [ "$(field "$f" Package)" = "$package" ] || fail "Package is '$(field "$f" Package)', not $package"
+  [ "$(field "$f" Version)" = "$version" ] || fail "$package: Version is '$(field "$f" Version)', not $version"
+  [ "$(field "$f" Architecture)" = "$architecture" ] ||
+    fail "$package: Architecture is '$(field "$f" Architecture)', not $architecture"
+  [ "$(field "$f" Section)" = games ] || fail "$package: Section is '$(field "$f" Section)'"
+  [ -n "$(field "$f" Maintainer)" ] || fail "$package: no Maintainer"
+  [ -n "$(field "$f" Description)" ] || fail "$package: no Description"
+done
+depends=$(field "$deb" Depends)
+# The data of the same version, the fonts and the Wayland platform by name; the libraries as the
+# shared-library scan found them for the target.
+for dep in "bodropolis-data (= $version)" fonts-noto-color-emoji fonts-dejavu-core qt6-wayland \
            'libqt6core6 (>=' 'libqt6widgets6 (>=' 'libqt6multimedia6 (>=' 'libc6 (>='; do
   case ", $depends," in *", $dep"*) ;; *) fail "Depends lacks $dep: $depends" ;; esac
 done
+# The two full-width signs are built into the game: no 90 MB of CJK fonts.
+case "$depends" in *fonts-noto-cjk*) fail "Depends still names fonts-noto-cjk: $depends" ;; esac
+[ -z "$(field "$data_deb" Depends)" ] || fail "bodropolis-data depends on '$(field "$data_deb" Depends)'"
 
-# --- the files, exactly: a newly installed file is added here, so nothing slips into the package unseen
-expected="usr/games/bodropolis
+# --- the files, exactly: a newly installed file is added here, so nothing slips into a package unseen
+triplet=$(dpkg-architecture -a "$arch" -q DEB_HOST_MULTIARCH 2>/dev/null)
+expected_game="usr/games/bodropolis
 usr/games/bodropolis-sim
-usr/lib/bodropolis/bodropolis-audio.so
+usr/lib/$triplet/bodropolis/bodropolis-audio.so
 usr/share/applications/bodropolis.desktop
-usr/share/bodropolis/assets/city_map.levels
-usr/share/bodropolis/assets/city_map.png
 usr/share/doc/bodropolis/changelog.gz
 usr/share/doc/bodropolis/copyright
-usr/share/icons/hicolor/128x128/apps/bodropolis.png
-usr/share/icons/hicolor/256x256/apps/bodropolis.png
-usr/share/icons/hicolor/48x48/apps/bodropolis.png
-usr/share/icons/hicolor/64x64/apps/bodropolis.png
 usr/share/man/man6/bodropolis-sim.6.gz
 usr/share/man/man6/bodropolis.6.gz
 usr/share/metainfo/$app_id.metainfo.xml"
-actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)
-if [ "$actual" != "$(printf '%s\n' "$expected" | LC_ALL=C sort)" ]; then
-  fail "the package's files differ from the expected list:"
-  diff <(printf '%s\n' "$expected" | LC_ALL=C sort) <(printf '%s\n' "$actual") | sed 's/^/    /'
-fi
+expected_data="usr/share/bodropolis/assets/city_map.levels
+usr/share/bodropolis/assets/city_map.png
+usr/share/doc/bodropolis-data/changelog.gz
+usr/share/doc/bodropolis-data/copyright
+usr/share/icons/hicolor/128x128/apps/bodropolis.png
+usr/share/icons/hicolor/256x256/apps/bodropolis.png
+usr/share/icons/hicolor/48x48/apps/bodropolis.png
+usr/share/icons/hicolor/64x64/apps/bodropolis.png"
+for pair in "$deb expected_game" "$data_deb expected_data"; do
+  read -r f list <<<"$pair"
+  expected=$(printf '%s\n' "${!list}" | LC_ALL=C sort)
+  actual=$(dpkg-deb --fsys-tarfile "$f" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)
+  if [ "$actual" != "$expected" ]; then
+    fail "the files of $(basename "$f") differ from the expected list:"
+    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") | sed 's/^/    /'
+  fi
+done
 
+# Both unpacked into one tree, as installed together.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$data_deb" "$root"
 
 # --- every ELF file (programs, modules): stripped, no path of the trees it was built in
 for program in bodropolis bodropolis-sim; do
@@ -102,13 +127,13 @@ done < <(find "$root" -type f -print0)
 # --- the unpacked programs run from the package's own tree
 scratch=$work/scratch
 mkdir -p "$scratch" && chmod 700 "$scratch"
-if ! XDG_DATA_HOME=$scratch "$root/usr/games/bodropolis-sim" points >"$work/points.json" 2>"$work/sim.err" ||
+if ! XDG_DATA_HOME=$scratch "${run[@]}" "$root/usr/games/bodropolis-sim" points >"$work/points.json" 2>"$work/sim.err" ||
    ! grep -q '"id": "p99"' "$work/points.json"; then
   fail "the packaged simulator did not list the points: $(head -c 300 "$work/sim.err")"
 fi
 # One version number: both programs report the package's.
 for program in bodropolis bodropolis-sim; do
-  reported=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/games/$program" --version 2>&1)
+  reported=$(env -u DISPLAY -u WAYLAND_DISPLAY "${run[@]}" "$root/usr/games/$program" --version 2>&1)
   [ "$reported" = "$program $version" ] || fail "$program --version says '$reported', not '$program $version'"
 done
 # The game loads its audio module by a path relative to itself: it must lead to the packaged file.
@@ -118,7 +143,7 @@ if [ -z "$module" ] || [ ! -f "$root/usr/games/$module" ]; then
 fi
 # The map's picture is loaded when the map is first shown; the game must find the packaged copy.
 XDG_DATA_HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=offscreen \
-  timeout 60 "$root/usr/games/bodropolis" --first-screen=city_map --quit-after-first-frame \
+  timeout 120 "${run[@]}" "$root/usr/games/bodropolis" --first-screen=city_map --quit-after-first-frame \
   >"$work/game.out" 2>"$work/game.err"
 rc=$?
 [ "$rc" -eq 0 ] || fail "the packaged game exited with $rc: $(tail -n 5 "$work/game.err")"
@@ -143,9 +168,14 @@ grep -q '<launchable type="desktop-id">bodropolis.desktop</launchable>' "$metain
   fail "the metainfo does not launch bodropolis.desktop"
 
 # --- documents and man pages
-changelog_version=$(zcat "$root/usr/share/doc/bodropolis/changelog.gz" | dpkg-parsechangelog -l- -S Version)
-[ "$changelog_version" = "$version" ] || fail "the changelog's latest version is $changelog_version, not $version"
-grep -q '^License: Expat' "$root/usr/share/doc/bodropolis/copyright" || fail "the copyright file names no licence"
+for package in bodropolis bodropolis-data; do
+  doc=$root/usr/share/doc/$package
+  changelog_version=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l- -S Version)
+  [ "$changelog_version" = "$version" ] ||
+    fail "$package: the changelog's latest version is $changelog_version, not $version"
+  grep -q '^License: Expat' "$doc/copyright" || fail "$package: the copyright file names no licence"
+  grep -q '^License: OFL-1.1' "$doc/copyright" || fail "$package: the copyright file lacks the signs' font licence"
+done
 for page in bodropolis bodropolis-sim; do
   gz=$root/usr/share/man/man6/$page.6.gz
   zcat "$gz" | grep -q "^\.TH $(tr a-z A-Z <<<"$page") 6 .*$version" || fail "man page $page: no section 6 header for $version"
@@ -153,13 +183,15 @@ for page in bodropolis bodropolis-sim; do
   [ -z "$warnings" ] || fail "man page $page: $warnings"
 done
 
-if command -v lintian >/dev/null 2>&1; then
-  echo "--- lintian (reported, not judged)"
-  lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || echo "lintian: no tags"
-fi
+# --- lintian: its whole report (information and pedantic tags too); no error and no warning
+echo "--- lintian"
+report=$(lintian --info --pedantic --tag-display-limit 0 "$deb" "$data_deb" 2>&1 |
+  grep -v 'running with root privileges')
+echo "${report:-lintian: no tags}"
+if grep -qE '^[EW]: ' <<<"$report"; then fail "lintian reports errors or warnings"; fi
 
 if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed for $(basename "$deb")"
+  echo "$failures check(s) failed for $(basename "$deb") and $(basename "$data_deb")"
   exit 1
 fi
-echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, all checks passed"
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes; $(basename "$data_deb"): $(stat -c %s "$data_deb") bytes; all checks passed"

@@ -53,6 +53,24 @@ TEST_F(CityLevelsFile, MapsBackEveryLevelAsWritten) {
     }
 }
 
+// The file is architecture-independent data, shared by every architecture's package: its numbers
+// and pixels are little-endian whichever machine wrote it.
+TEST_F(CityLevelsFile, NumbersAndPixelsAreLittleEndian) {
+    QImage picture(300, 16, QImage::Format_RGB32);
+    picture.fill(qRgb(0x12, 0x34, 0x56));
+    write(picture);
+    const QByteArray file = bytes();
+    const auto byte = [&](qsizetype at) { return static_cast<unsigned char>(file.at(at)); };
+    ASSERT_GT(file.size(), 64);
+    EXPECT_EQ(byte(8), 4) << "level count";
+    EXPECT_EQ(byte(12) | byte(13) << 8, 300) << "first level's width";
+    EXPECT_EQ(byte(14) | byte(15), 0);
+    // The full size is 16-bit colour (5-6-5) and starts at the first 64-byte boundary after the header.
+    const quint16 rgb565 = (0x12 >> 3) << 11 | (0x34 >> 2) << 5 | 0x56 >> 3;
+    const qsizetype first_pixel = (12 + 8 * 16 + 63) / 64 * 64;
+    EXPECT_EQ(byte(first_pixel) | byte(first_pixel + 1) << 8, rgb565);
+}
+
 TEST_F(CityLevelsFile, RefusesAFileItCannotTrust) {
     write(textured_picture(200, 264, false));
     const QByteArray good = bytes();

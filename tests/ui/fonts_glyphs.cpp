@@ -1,6 +1,7 @@
 // Every text of the game must render without a missing-glyph box, with the kit's font and the
 // system's fallbacks (a Cyrillic face, colour emoji, the full-width signs).
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -74,6 +75,24 @@ TEST(FontsGlyphs, EveryGameTextRendersWithoutMissingGlyphs) {
         for (const QString& text : game_texts()) {
             const QStringList missing = missing_glyphs(text, font);
             EXPECT_TRUE(missing.isEmpty()) << text.toStdString() << "\n  missing: " << missing.join(", ").toStdString();
+        }
+    }
+}
+
+// The full-width plus and minus come from the font built into the game, so the package needs no CJK
+// fonts for them (this machine may have them: the face that drew them is what counts).
+TEST(FontsGlyphs, TheFullWidthSignsComeFromTheGamesOwnFont) {
+    UiTheme::set_content_scale(1.0);
+    for (const QFont& font : {UiTheme::font(16), UiTheme::font(26, true)}) {
+        QTextLayout layout(QStringLiteral("＋－"), font);
+        layout.beginLayout();
+        layout.createLine().setLineWidth(1e6);
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_FALSE(runs.isEmpty());
+        for (const QGlyphRun& run : runs) {
+            EXPECT_EQ(run.rawFont().familyName(), QStringLiteral("Bodropolis Signs")) << font.bold();
+            for (quint32 glyph : run.glyphIndexes()) EXPECT_NE(glyph, 0u);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -231,9 +232,20 @@ int UiTheme::px(double logical) {
 
 namespace {
 
-// The system's text face, then the colour emoji. Naming the emoji face makes it the first fallback;
-// otherwise each font size walks the system's whole fallback list, one fontconfig match per face,
-// before it reaches the emoji (about a hundred matches at start-up).
+// The full-width plus and minus of the texts, which the system's text faces lack, cut from Noto Sans
+// CJK into a font of two signs built into the game (tools/fonts/subset_signs.py).
+QString add_sign_font() {
+    QString family;
+    for (const char* style : {"regular", "bold"}) {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/bodropolis-signs-%1.otf").arg(style));
+        if (id >= 0 && family.isEmpty()) family = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
+    return family;
+}
+
+// The system's text face, the colour emoji, then the two signs. Naming the emoji face makes it the
+// first fallback; otherwise each font size walks the system's whole fallback list, one fontconfig
+// match per face, before it reaches the emoji (about a hundred matches at start-up).
 const QStringList& font_families() {
     static const QStringList families = {
 #ifdef Q_OS_ANDROID
@@ -242,6 +254,7 @@ const QStringList& font_families() {
         QFontInfo(QFont()).family(),
 #endif
         QStringLiteral("Noto Color Emoji"),
+        add_sign_font(),
     };
     return families;
 }

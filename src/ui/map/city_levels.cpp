@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSysInfo>
+#include <QtEndian>
 
 namespace bodro::citylevels {
 
@@ -20,12 +22,35 @@ constexpr char MAGIC[8] = {'B', 'O', 'D', 'R', 'O', 'L', 'V', '1'};
 constexpr int MAX_LEVELS = 8;
 
 // The file: MAGIC, the level count, then per level width, height, bytes per line and QImage format
-// (all int32, native order), then each level's scanlines, each block at a 64-byte boundary.
+// (all int32), then each level's scanlines, each block at a 64-byte boundary. Numbers and pixels
+// are little-endian, the order of the phones and desktops the game runs on, so the file is the same
+// whichever machine built it and is mapped as it is. A big-endian machine writes the same file but
+// cannot draw from it in place, so it decodes the picture instead.
 struct Header {
     char magic[8];
     qint32 count;
     qint32 level[MAX_LEVELS][4];
 };
+
+constexpr bool LITTLE_ENDIAN_MACHINE = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+
+// The header's numbers in the file's order from the machine's, and back: the same swap either way.
+Header little_endian_header(Header h) {
+    h.count = qToLittleEndian(h.count);
+    for (auto& level : h.level)
+        for (qint32& n : level) n = qToLittleEndian(n);
+    return h;
+}
+
+// Each pixel's bytes reversed: a big-endian machine's pixels in the file's order.
+QImage with_pixel_bytes_swapped(QImage img) {
+    const int depth = img.depth() / 8;
+    for (int y = 0; y < img.height(); ++y) {
+        uchar* line = img.scanLine(y);
+        for (int x = 0; x < img.width(); ++x) std::reverse(line + x * depth, line + (x + 1) * depth);
+    }
+    return img;
+}
 
 constexpr qint64 align(qint64 offset) { return (offset + 63) / 64 * 64; }
 
@@ -64,10 +89,12 @@ bool write_levels(const std::vector<QImage>& levels, const QString& path, QStrin
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+    h = little_endian_header(h);
     QByteArray block(reinterpret_cast<const char*>(&h), sizeof h);
-    for (const QImage& img : levels) {
+    for (const QImage& level : levels) {
         block.resize(align(block.size()), '\0');
         if (file.write(block) != block.size()) return fail(file.errorString());
+        const QImage img = LITTLE_ENDIAN_MACHINE ? level : with_pixel_bytes_swapped(level);
         block = QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
     }
     if (file.write(block) != block.size()) return fail(file.errorString());
@@ -80,10 +107,12 @@ std::vector<QImage> map_levels(const QString& path) {
     if (!file->open(QIODevice::ReadOnly)) return {};
     const qint64 size = file->size();
     if (size < static_cast<qint64>(sizeof(Header))) return {};
+    if (!LITTLE_ENDIAN_MACHINE) return {};
     const uchar* data = file->map(0, size);
     if (!data) return {};
     Header h;
     std::memcpy(&h, data, sizeof h);
+    h = little_endian_header(h);
     if (std::memcmp(h.magic, MAGIC, sizeof MAGIC) != 0 || h.count < 1 || h.count > MAX_LEVELS) return {};
 
     // Each image holds a reference to the mapping; the last one to go closes it.

@@ -14,7 +14,8 @@ std::vector<QImage> make_levels(const QImage& picture);
 // game never decodes the big picture: it maps the file and draws straight from it, and only the
 // parts the camera has shown take memory.
 bool write_levels(const std::vector<QImage>& levels, const QString& path, QString* error = nullptr);
-// Empty when the file is missing, truncated or of another layout. The images share the mapping,
+// Empty when the file is missing, truncated or of another layout, and on a big-endian machine,
+// which cannot draw the file's little-endian pixels in place. The images share the mapping,
 // which stays open as long as any of them lives.
 std::vector<QImage> map_levels(const QString& path);
 
