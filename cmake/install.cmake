@@ -69,7 +69,8 @@ endif()
 if(BUILD_TESTING AND TARGET bodropolis AND TARGET bodropolis-sim)
   add_test(NAME install_to_prefix
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/install-test
-      -DRUN_CAPTURE=$<TARGET_EXISTS:bodro_capture> -P ${CMAKE_SOURCE_DIR}/cmake/install_check.cmake)
+      -DRUN_CAPTURE=$<TARGET_EXISTS:bodro_capture> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+      -P ${CMAKE_SOURCE_DIR}/cmake/install_check.cmake)
   # The package test installs the same build: one at a time.
   set_tests_properties(install_to_prefix PROPERTIES TIMEOUT 180 RESOURCE_LOCK bodro_install)
 endif()

@@ -1,4 +1,4 @@
-# Run by the install_to_prefix test: cmake -DBUILD_DIR=... -DWORK_DIR=... -P install_check.cmake
+# Run by the install_to_prefix test: cmake -DBUILD_DIR=... -DWORK_DIR=... [-DEMULATOR=...] -P install_check.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
@@ -22,7 +22,8 @@ endif()
 # The installed game, on a data directory of its own, without a display.
 set(ENV{XDG_DATA_HOME} ${WORK_DIR}/data)
 set(ENV{QT_QPA_PLATFORM} offscreen)
-execute_process(COMMAND ${prefix}/bin/bodropolis --capture
+# A cross build's game runs under its emulator.
+execute_process(COMMAND ${EMULATOR} ${prefix}/bin/bodropolis --capture
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "\\[SHOT\\] ALL DONE")
   message(FATAL_ERROR "installed bodropolis --capture failed (${rc}):\n${out}\n${err}")
