@@ -59,7 +59,14 @@ TEST_F(OnboardingTest, ButtonsFollowTheCardCardByCard) {
         EXPECT_EQ(onboarding->skip_button()->isVisible(), expected[card].skip);
         EXPECT_EQ(onboarding->next_button()->isVisible(), expected[card].next);
         EXPECT_EQ(onboarding->start_button()->isVisible(), expected[card].start);
+        // What is shown sits centred under the card: no hidden button keeps its room.
+        QRect shown;
+        for (KitButton* b : {onboarding->back_button(), onboarding->skip_button()})
+            if (b->isVisible()) shown |= QRect(b->mapTo(onboarding, QPoint(0, 0)), b->size());
+        const int middle = onboarding->panel()->geometry().center().x();
+        EXPECT_NEAR(shown.center().x(), middle, 2);
         KitButton* onward = card < 5 ? onboarding->next_button() : onboarding->start_button();
+        EXPECT_NEAR(at(onward).x(), middle, 2);
         EXPECT_LE((at(onward) - first_next).manhattanLength(), 8);
         if (card < 5) EXPECT_EQ(at(onward), first_next);
         if (card < 5) tap(onboarding->next_button());

@@ -106,6 +106,20 @@ protected:
         return box ? box->findChild<QLabel*>("NodeStatus")->text() : QString();
     }
     static QStringList toasts(ResearchScreen* s) { return texts(s, "ScreenToast"); }
+    // The boxes of the nodes that can be started lie whole inside the view, centred across it.
+    void expect_opened_on_startable(ResearchScreen* s) {
+        QRect group;
+        for (const ResearchPtr& n : game().research) {
+            if (n->state != VMResearch::AVAILABLE) continue;
+            KitPanel* box = s->view()->node_box(n->data->id);
+            ASSERT_NE(box, nullptr);
+            const QRect r(box->mapTo(s->view(), QPoint(0, 0)), box->size());
+            EXPECT_TRUE(s->view()->rect().contains(r)) << n->data->id;
+            group |= r;
+        }
+        ASSERT_FALSE(group.isNull());
+        EXPECT_NEAR(group.center().x(), s->view()->rect().center().x(), 2);
+    }
     int state(const std::string& id) { return game().research_by_id(id)->state; }
     static QPointingDevice* touchscreen() {
         static QPointingDevice* device = QTest::createTouchDevice();
@@ -133,10 +147,10 @@ TEST_F(ResearchScreenTest, HeaderGuideAndNodeStatesAsBuilt) {
                   available->findChild<QLabel*>("NodeTitle")->text(),
               "☕ Латте");
 
-    // Boxes sit where the layout puts them: the first box partly beyond the view's top-left.
+    // Boxes sit where the layout puts them, the tree moved by the opening offset.
     const QPoint latte = available->mapTo(s->view(), QPoint(0, 0));
-    EXPECT_EQ(latte.x(), 24 - 95);
-    EXPECT_NEAR(latte.y(), 16 - 57.5, 1.0);
+    EXPECT_NEAR(latte.x(), s->view()->offset().x() - 95, 1.0);
+    EXPECT_NEAR(latte.y(), s->view()->offset().y() - 57.5, 1.0);
     EXPECT_EQ(s->view()->node_box("cappuccino")->mapTo(s->view(), QPoint(0, 0)) - latte, QPoint(240, 0));
     EXPECT_EQ(s->view()->node_box("americano")->mapTo(s->view(), QPoint(0, 0)) - latte, QPoint(0, 155));
 
@@ -250,11 +264,17 @@ TEST_F(ResearchScreenTest, TapsByNodeState) {
     }
 }
 
+TEST_F(ResearchScreenTest, OpensCentredOnTheNodesThatCanBeStarted) {
+    new_game();
+    expect_opened_on_startable(open_research());
+}
+
 TEST_F(ResearchScreenTest, TouchBecomesADragPastTenPixels) {
     new_game();
     game().money = 100000.0;
     ResearchScreen* s = open_research();
     ResearchTreeView* view = s->view();
+    const QPointF opened = view->offset();
     const QPoint latte = centre_of(s, "latte");
 
     // 6 + 6 px: the second movement crosses the threshold and is the only one applied.
@@ -262,16 +282,16 @@ TEST_F(ResearchScreenTest, TouchBecomesADragPastTenPixels) {
     QTest::touchEvent(view, touchscreen()).move(0, latte + QPoint(6, 0), view);
     QTest::touchEvent(view, touchscreen()).move(0, latte + QPoint(12, 0), view);
     QTest::touchEvent(view, touchscreen()).release(0, latte + QPoint(12, 0), view);
-    EXPECT_EQ(view->offset(), ResearchTreeView::INITIAL_OFFSET + QPointF(6, 0));
+    EXPECT_EQ(view->offset(), opened + QPointF(6, 0));
     EXPECT_EQ(state("latte"), VMResearch::AVAILABLE) << "a drag is no tap";
-    EXPECT_EQ(view->layer()->pos(), QPoint(30 - 95, view->layer()->pos().y()));
+    EXPECT_NEAR(view->layer()->pos().x(), opened.x() + 6 - 95, 1.0);
 
     // Less than 10 px in all: a tap, at the release position.
     const QPoint moved = centre_of(s, "latte");
     QTest::touchEvent(view, touchscreen()).press(0, moved, view);
     QTest::touchEvent(view, touchscreen()).move(0, moved + QPoint(4, 5), view);
     QTest::touchEvent(view, touchscreen()).release(0, moved + QPoint(4, 5), view);
-    EXPECT_EQ(view->offset(), ResearchTreeView::INITIAL_OFFSET + QPointF(6, 0));
+    EXPECT_EQ(view->offset(), opened + QPointF(6, 0));
     EXPECT_EQ(state("latte"), VMResearch::IN_PROGRESS);
 }
 
@@ -280,6 +300,7 @@ TEST_F(ResearchScreenTest, MouseMotionDragsAtOnceAndTheOffsetSurvivesARebuild) {
     game().money = 100000.0;
     ResearchScreen* s = open_research();
     ResearchTreeView* view = s->view();
+    const QPointF opened = view->offset();
     QWidget* top = s->window();
     const QPoint start = centre_of(s, "latte");
 
@@ -288,7 +309,7 @@ TEST_F(ResearchScreenTest, MouseMotionDragsAtOnceAndTheOffsetSurvivesARebuild) {
     QTest::mouseMove(top->windowHandle(), view->mapTo(top, start + QPoint(102, 201)));
     QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->mapTo(top, start + QPoint(102, 201)));
     QApplication::processEvents();
-    EXPECT_EQ(view->offset(), ResearchTreeView::INITIAL_OFFSET + QPointF(102, 201));
+    EXPECT_EQ(view->offset(), opened + QPointF(102, 201));
     EXPECT_EQ(state("latte"), VMResearch::AVAILABLE);
     EXPECT_EQ(game().money, 100000.0);
 
@@ -296,12 +317,12 @@ TEST_F(ResearchScreenTest, MouseMotionDragsAtOnceAndTheOffsetSurvivesARebuild) {
     const QPoint layer_before = view->layer()->pos();
     click_view(s, centre_of(s, "latte"));
     EXPECT_EQ(state("latte"), VMResearch::IN_PROGRESS);
-    EXPECT_EQ(view->offset(), ResearchTreeView::INITIAL_OFFSET + QPointF(102, 201));
+    EXPECT_EQ(view->offset(), opened + QPointF(102, 201));
     EXPECT_EQ(view->layer()->pos(), layer_before);
 
-    // A fresh visit starts at the initial offset again.
+    // A fresh visit opens centred again, on what can be started now.
     s = open_research();
-    EXPECT_EQ(s->view()->offset(), ResearchTreeView::INITIAL_OFFSET);
+    expect_opened_on_startable(s);
 }
 
 TEST_F(ResearchScreenTest, RewardedBoostAdvancesTheResearchInProgress) {

@@ -111,7 +111,9 @@ TEST_F(SettingsTest, ActiveScaleOptionForAStoredScale) {
     const struct {
         double stored;
         const char* active;
-    } cases[] = {{0.9, "0.9"}, {1.14, "1.1"}, {1.18, "1.2"}, {1.5, "1.0"}, {0.5, "1.0"}};
+    } cases[] = {{0.9, "0.9"}, {1.14, "1.1"}, {1.18, "1.2"},
+                 // A scale none of the options stands for lights none of them.
+                 {1.3, ""}, {1.5, ""}, {2.0, ""}, {0.5, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         services().game.ui_scale = c.stored;

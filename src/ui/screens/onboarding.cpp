@@ -59,24 +59,25 @@ Onboarding::Onboarding(QWidget* parent, GameState& game) : DimOverlay(parent, BA
     skip_ = UiTheme::button_secondary("Пропустить", 48);
     next_ = UiTheme::mk_button("Далее", 48);
     start_ = UiTheme::mk_button("Начать", 48);
-    auto* row = new QHBoxLayout();
-    row->setSpacing(UiTheme::px(8));
-    row->addStretch(1);
-    for (KitButton* button : {back_, skip_, next_, start_}) {
-        button->setMinimumWidth(UiTheme::px(96));
-        row->addWidget(button);
-    }
-    // "Назад" and "Пропустить" keep their room while hidden, so "Далее" stays where it was.
-    for (KitButton* button : {back_, skip_}) {
-        QSizePolicy policy = button->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        button->setSizePolicy(policy);
-    }
-    row->addStretch(1);
+    // The way on ("Далее", then "Начать") has a row of its own, centred, so repeated taps find it in
+    // one place on every card; the other two share a row below, and a hidden one gives up its room
+    // so that those shown stay centred.
+    const auto centred_row = [](std::initializer_list<KitButton*> buttons) {
+        auto* row = new QHBoxLayout();
+        row->setSpacing(UiTheme::px(8));
+        row->addStretch(1);
+        for (KitButton* button : buttons) {
+            button->setMinimumWidth(UiTheme::px(96));
+            row->addWidget(button);
+        }
+        row->addStretch(1);
+        return row;
+    };
     // The panel is as tall as its tallest card; a shorter card leaves the room above the buttons.
     body->addStretch(1);
     body->addSpacing(UiTheme::px(6));
-    body->addLayout(row);
+    body->addLayout(centred_row({next_, start_}));
+    body->addLayout(centred_row({back_, skip_}));
 
     connect(back_, &KitButton::clicked, this, &Onboarding::back);
     connect(next_, &KitButton::clicked, this, &Onboarding::next);

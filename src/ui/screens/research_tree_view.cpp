@@ -380,6 +380,10 @@ KitPanel* ResearchTreeView::make_box(const VMResearch& node) const {
 
 void ResearchTreeView::rebuild(const std::vector<ResearchPtr>& research) {
     layout_ = TreeLayout::build(research);
+    startable_.clear();
+    for (const ResearchPtr& n : research)
+        if (n && n->data && n->state == VMResearch::AVAILABLE) startable_.push_back(n->data->id);
+    if (!moved_) offset_ = opening_offset();
     boxes_.clear();
     TreeLinks* old_layer = layer_;
     if (old_layer) {
@@ -406,7 +410,29 @@ KitPanel* ResearchTreeView::node_box(const std::string& tech_id) const {
 }
 
 void ResearchTreeView::move_tree(const QPointF& delta) {
+    moved_ = true;
     offset_ += delta;
+    place_layer();
+}
+
+QPointF ResearchTreeView::opening_offset() const {
+    QRectF group;
+    for (const auto& [id, box] : layout_.hits)
+        if (std::find(startable_.begin(), startable_.end(), id) != startable_.end()) group |= box;
+    if (group.isNull()) group = layout_.bounds();
+    const QSizeF view = QSizeF(size()) / std::max(UiTheme::content_scale(), 1e-6);
+    if (group.isNull() || view.isEmpty()) return OPENING_MARGIN;
+    const QPointF centred = QPointF((view.width() - group.width()) / 2, (view.height() - group.height()) / 2) -
+                            group.topLeft();
+    // A group wider or taller than the view shows from its first column and row.
+    return {std::max(centred.x(), OPENING_MARGIN.x() - group.left()),
+            std::max(centred.y(), OPENING_MARGIN.y() - group.top())};
+}
+
+void ResearchTreeView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (moved_) return;
+    offset_ = opening_offset();
     place_layer();
 }
 

@@ -76,11 +76,14 @@ public:
     static constexpr double GAP_X = 240.0;
     static constexpr double GAP_Y = 155.0;
     static constexpr double DRAG_THRESHOLD = 10.0;
-    static constexpr QPointF INITIAL_OFFSET{24.0, 16.0};
+    // The least room the opening view leaves left of and above the nodes it centres.
+    static constexpr QPointF OPENING_MARGIN{24.0, 16.0};
 
     explicit ResearchTreeView(QWidget* parent = nullptr);
 
-    // Lays the tree out again from the list; the offset stays where the player left it.
+    // Lays the tree out again from the list; the offset stays where the player left it. Until the
+    // player moves the tree, it is centred on the nodes that can be started now (all nodes when
+    // none can), as the view's size allows.
     void rebuild(const std::vector<ResearchPtr>& research);
 
     const TreeLayout& layout() const { return layout_; }
@@ -111,17 +114,21 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     KitPanel* make_box(const VMResearch& node) const;
     void place_layer();
+    QPointF opening_offset() const;
     void tap_at(const QPointF& view_pos);
     QPointF to_logical(const QPointF& device) const;
 
     TreeLayout layout_;
     QPointer<TreeLinks> layer_;
     std::map<std::string, KitPanel*> boxes_;
-    QPointF offset_ = INITIAL_OFFSET;
+    QPointF offset_ = OPENING_MARGIN;
+    bool moved_ = false;  // by the player
+    std::vector<std::string> startable_;
     bool dragging_ = false;
     QPointF touch_moved_;
     QPointF last_touch_;

@@ -38,7 +38,8 @@ QLabel* caption(const QString& text) {
 const QString SettingsScreen::VERSION = QStringLiteral(BODRO_VERSION);
 
 int SettingsScreen::scale_option(double ui_scale) {
-    int active = 1;
+    // A stored scale no option stands for (a save may hold 0.5 ... 2.0) lights none rather than a wrong one.
+    int active = -1;
     for (int i = 0; i < 4; ++i)
         if (std::abs(ui_scale - SCALES[i]) < 0.05) active = i;
     return active;

@@ -24,7 +24,7 @@ public:
     SettingsScreen(AppContext& ctx, QWidget* parent = nullptr);
 
     // The option of the scale row shown active for a stored scale: the last value within 0.05,
-    // "1.0" when none is.
+    // -1 (none) when none is.
     static int scale_option(double ui_scale);
     // "Версия 1.1.0 · " and the build label.
     static QString version_line();
