@@ -16,6 +16,7 @@
 #include "ui/screens/bank_screen.h"
 #include "ui/screens/competitors_screen.h"
 #include "ui/screens/employees_screen.h"
+#include "ui/screens/finances_screen.h"
 #include "ui/screens/main_menu.h"
 #include "ui/screens/points_market_screen.h"
 #include "ui/screens/research_screen.h"
@@ -206,6 +207,7 @@ BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, PointsMarketScreen)->Unit(benchmark::k
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, TasksScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, AchievementsScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, StatsScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, FinancesScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, SettingsScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -125,6 +125,7 @@ long long GameState::wallet_kopecks() const { return to_kopecks(money) + to_kope
 void GameState::book_since(long long wallet_before, MoneyCategory category) {
     // The change actually made, not the amount asked for: rounding can never open a gap.
     finances.book(category, wallet_kopecks() - wallet_before);
+    emit books_changed();
 }
 
 void GameState::add_money(double amount, MoneyCategory category) {

@@ -170,6 +170,8 @@ signals:
     void pause_changed(bool paused);
     void task_completed(const bodro::DailyTask& task);
     void coins_changed(int coins);
+    // Today's books moved (every change of the wallet, also a sale into the uncollected income).
+    void books_changed();
     void notice_posted(const bodro::Notice& notice);
 
 private:

@@ -11,6 +11,7 @@
 #include "ui/screens/bank_screen.h"
 #include "ui/screens/competitors_screen.h"
 #include "ui/screens/employees_screen.h"
+#include "ui/screens/finances_screen.h"
 #include "ui/screens/main_menu.h"
 #include "ui/screens/points_market_screen.h"
 #include "ui/screens/research_screen.h"
@@ -44,6 +45,7 @@ void register_all_screens(Router& router) {
     router.register_screen("employees", factory<EmployeesScreen>());
     router.register_screen("competitors", factory<CompetitorsScreen>());
     router.register_screen("points_market", factory<PointsMarketScreen>());
+    router.register_screen("finances", factory<FinancesScreen>());
     // The map is the screen a session most often opens next, and the menu's splash gives the time.
     router.prepare_before_first_visit("city_map", [](AppContext& ctx, QWidget& host) {
         new MapWarmup(host, ctx.router, ctx.services);

@@ -324,8 +324,8 @@ TEST_F(MapScreen, SideMenuSavesAndStaysOpenUntilDimTap) {
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (KitButton* b : menu->buttons()) texts << b->text();
-    EXPECT_EQ(texts, (QStringList{"🔬 Исследования", "🛠 Услуги", "👥 Сотрудники", "🏢 Конкуренты", "⚙ Настройки",
-                                   "💾 Сохранить", "🏠 В главное меню"}));
+    EXPECT_EQ(texts, (QStringList{"🔬 Исследования", "🛠 Услуги", "👥 Сотрудники", "🏢 Конкуренты", "📈 Финансы",
+                                   "⚙ Настройки", "💾 Сохранить", "🏠 В главное меню"}));
 
     click(find_text(menu, "💾 Сохранить"));
     EXPECT_TRUE(QFile::exists(services_->save.save_path()));

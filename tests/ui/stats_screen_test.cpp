@@ -4,6 +4,7 @@
 
 #include "front_fixture.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/kit_chart.h"
 #include "ui/screens/profit_graph.h"
 #include "ui/screens/settings_screen.h"
 #include "ui/screens/stats_screen.h"
@@ -115,8 +116,8 @@ TEST_F(StatsTest, OpensTheSavedGameAndGivesTheChartItsHistory) {
     EXPECT_EQ(graph->width(), graph->parentWidget()->width() - 2 * UiTheme::px(16));
 }
 
-// The chart on its own, drawn at the logical size 400 x 230: bars stand 20 above the bottom and
-// the tallest is 200 high.
+// The chart on its own, drawn at the logical size 400 x 230: bars stand on the zero line at the
+// bottom of the plot, the tallest reaching the top of the axis when its value is a round one.
 class ProfitGraphTest : public ::testing::Test {
 protected:
     void SetUp() override { UiTheme::set_content_scale(1.0); }
@@ -126,18 +127,26 @@ protected:
 TEST_F(ProfitGraphTest, BarsScaleByTheLargestDayAndGrowUpFromOneBaseline) {
     ProfitGraph graph(profits({1000, -500, 0, 250}));
     const auto bars = graph.bars(SIZE);
+    const KitChart::Frame f = graph.frame(SIZE);
     ASSERT_EQ(bars.size(), 4u);
-    const double heights[] = {200, 100, 0, 50};
+    EXPECT_DOUBLE_EQ(f.hi, 1000);
+    EXPECT_DOUBLE_EQ(f.plot.bottom(), 210);  // the day numbers under it
+    const double s = f.plot.width() / ProfitGraph::SLOTS;
+    const double heights[] = {1, 0.5, 0, 0.25};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_DOUBLE_EQ(bars[i].rect.height(), heights[i]);
+        EXPECT_DOUBLE_EQ(bars[i].rect.height(), heights[i] * f.plot.height());
         EXPECT_DOUBLE_EQ(bars[i].rect.bottom(), 210);
-        EXPECT_DOUBLE_EQ(bars[i].rect.left(), i * 10.0 + 1);
-        EXPECT_DOUBLE_EQ(bars[i].rect.width(), 8);
+        EXPECT_DOUBLE_EQ(bars[i].rect.left(), f.plot.left() + i * s + 1);
+        EXPECT_DOUBLE_EQ(bars[i].rect.width(), s - 2);
     }
     EXPECT_EQ(bars[0].color, ProfitGraph::GAIN);
     EXPECT_EQ(bars[1].color, ProfitGraph::LOSS);
     EXPECT_EQ(bars[2].color, ProfitGraph::GAIN);  // a day of exactly 0
+    QStringList ticks;
+    for (const KitChart::Tick& t : graph.ticks(SIZE)) ticks << t.text;
+    EXPECT_EQ(ticks, QStringList({"0 ₽", "500 ₽", "1 000 ₽"}));
+    EXPECT_EQ(graph.day_labels(SIZE).back().text, "4");
 }
 
 TEST_F(ProfitGraphTest, ShowsTheLast40DaysScaledByAllStored) {
@@ -146,21 +155,24 @@ TEST_F(ProfitGraphTest, ShowsTheLast40DaysScaledByAllStored) {
     days[59].profit = 2000;
     ProfitGraph graph(days);
     const auto bars = graph.bars(SIZE);
+    const KitChart::Frame f = graph.frame(SIZE);
     ASSERT_EQ(bars.size(), 40u);
     // Day 21 is the leftmost; the old loss of day 5 still sets the scale.
-    EXPECT_DOUBLE_EQ(bars.front().rect.height(), 1050.0 / 4000 * 200);
-    EXPECT_DOUBLE_EQ(bars.back().rect.height(), 2000.0 / 4000 * 200);
-    EXPECT_DOUBLE_EQ(bars.back().rect.right(), 399);
+    EXPECT_DOUBLE_EQ(f.hi, 4000);
+    EXPECT_DOUBLE_EQ(bars.front().rect.height(), 1050.0 / 4000 * f.plot.height());
+    EXPECT_DOUBLE_EQ(bars.back().rect.height(), 2000.0 / 4000 * f.plot.height());
+    EXPECT_DOUBLE_EQ(bars.back().rect.right(), f.plot.right() - 1);
+    EXPECT_EQ(graph.day_labels(SIZE).back().text, "60");
 
     // Ten days fill the left quarter only.
     days.resize(10);
     graph.history = days;
     const auto few = graph.bars(SIZE);
     ASSERT_EQ(few.size(), 10u);
-    EXPECT_LE(few.back().rect.right(), SIZE.width() / 4);
+    EXPECT_LE(few.back().rect.right(), f.plot.left() + f.plot.width() / 4);
     // A history of small days is not blown up beyond one rouble per full height.
     graph.history = profits({0.5});
-    EXPECT_DOUBLE_EQ(graph.bars(SIZE)[0].rect.height(), 100);
+    EXPECT_DOUBLE_EQ(graph.bars(SIZE)[0].rect.height(), graph.frame(SIZE).plot.height() / 2);
 }
 
 TEST_F(ProfitGraphTest, PaintsTheBackdropAndTheBars) {
@@ -170,19 +182,21 @@ TEST_F(ProfitGraphTest, PaintsTheBackdropAndTheBars) {
         QImage image(graph.size(), QImage::Format_ARGB32);
         image.fill(Qt::black);
         graph.render(&image);
-        return image;
+        return std::make_pair(image, graph.frame(SIZE));
     };
-    const QImage empty = render({});
+    const auto [empty, f0] = render({});
     const QRgb backdrop = empty.pixel(200, 100);
     EXPECT_NE(backdrop, qRgb(0, 0, 0));
-    EXPECT_EQ(empty.pixel(5, 200), backdrop);
 
-    const QImage drawn = render(profits({1000, -1000}));
-    EXPECT_EQ(QColor(drawn.pixel(5, 200)), ProfitGraph::GAIN);   // low in the first slot
-    EXPECT_EQ(QColor(drawn.pixel(5, 20)), ProfitGraph::GAIN);    // and near the top
-    EXPECT_EQ(QColor(drawn.pixel(15, 200)), ProfitGraph::LOSS);  // a loss grows upwards too
-    EXPECT_EQ(drawn.pixel(5, 220), backdrop);                    // nothing under the baseline
-    EXPECT_EQ(drawn.pixel(25, 200), backdrop);                   // an unused slot
+    const auto [drawn, f] = render(profits({1000, -1000}));
+    const int first = static_cast<int>(f.plot.left() + 5);
+    const int second = static_cast<int>(f.plot.left() + f.slot_width() + 5);
+    const int third = static_cast<int>(f.plot.left() + 2 * f.slot_width() + 5);
+    const int low = static_cast<int>(f.plot.bottom() - 10);
+    EXPECT_EQ(QColor(drawn.pixel(first, low)), ProfitGraph::GAIN);                             // low in the first slot
+    EXPECT_EQ(QColor(drawn.pixel(first, static_cast<int>(f.plot.top() + 3))), ProfitGraph::GAIN);  // and near the top
+    EXPECT_EQ(QColor(drawn.pixel(second, low)), ProfitGraph::LOSS);  // a loss grows upwards too
+    EXPECT_EQ(drawn.pixel(third, low), backdrop);                    // an unused slot
 }
 
 }  // namespace

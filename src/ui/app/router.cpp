@@ -12,6 +12,7 @@ namespace bodro {
 const QStringList Router::SCREEN_IDS = {
     "main_menu", "city_map", "bank",         "competitors", "employees", "points_market", "research",
     "services",  "settings", "achievements", "tasks",       "stats",     "tutorial",
+    "finances",
 };
 
 Router::Router(QWidget* host, QObject* parent) : QObject(parent), host_(host) {

@@ -12,6 +12,7 @@
 #include "services/services.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/money_text.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
 
@@ -29,8 +30,6 @@ const QColor LOAN_FILL = QColor::fromRgbF(0.26f, 0.12f, 0.1f);
 // keep the dark palette's.
 const QColor CARD_AMOUNT = QColor(0xFF, 0x6B, 0x00);
 constexpr int DATE_WIDTH = 110;
-
-const QString MINUS = QStringLiteral("\u2212");
 
 void set_text_colour(QLabel* label, const QColor& colour) {
     QPalette pal = label->palette();
@@ -121,6 +120,11 @@ BankScreen::BankScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), 
 QWidget* BankScreen::build_account_card() {
     KitPanel* card = bank_card(ACCOUNT_FILL, QStringLiteral("💵 Основной счёт"), money_);
     card->setObjectName(QStringLiteral("AccountCard"));
+    KitButton* finances = UiTheme::mk_button(QStringLiteral("📈 Финансы: куда уходят деньги"));
+    finances->setObjectName(QStringLiteral("FinancesButton"));
+    Router* router = &ctx_.router;
+    connect(finances, &QAbstractButton::clicked, this, [router] { router->go("finances"); });
+    card->body()->addWidget(finances);
     return card;
 }
 
@@ -178,20 +182,7 @@ QWidget* BankScreen::build_tabs() {
     return strip;
 }
 
-QString BankScreen::format_amount(double value) {
-    if (!std::isfinite(value)) value = 0.0;
-    const double whole = round_whole(std::fabs(value));
-    const QString digits = QString::number(whole, 'f', 0);
-    QString grouped;
-    const int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) grouped += QLatin1Char(' ');
-        grouped += digits[i];
-    }
-    // A loss of a few kopecks shows as 0 ₽, not as "−0 ₽".
-    const bool negative = value < 0.0 && whole > 0.0;
-    return (negative ? MINUS : QString()) + grouped + QStringLiteral(" ₽");
-}
+QString BankScreen::format_amount(double value) { return money_text(value); }
 
 void BankScreen::_deposit(double amount) {
     if (!(amount > 0.0) || !game_.can_afford(amount)) return;
@@ -267,7 +258,7 @@ void BankScreen::fill_history() {
     for (std::size_t i = first; i < pnl.size(); ++i) {
         const PnlEntry& e = pnl[i];
         // A day's gain in the good colour: in gold it differed from a loss's red by only 1.07:1.
-        add_history_row(e.day, QStringLiteral("+%1 / %2%3").arg(format_amount(e.revenue), MINUS, format_amount(e.expense)),
+        add_history_row(e.day, QStringLiteral("+%1 / %2%3").arg(format_amount(e.revenue), MINUS_SIGN, format_amount(e.expense)),
                         format_amount(e.profit), UiTheme::COL_GOOD);
     }
 }
@@ -275,7 +266,7 @@ void BankScreen::fill_history() {
 void BankScreen::add_history_row(int day, const QString& operation, const QString& amount,
                                  std::optional<QColor> plain_colour) {
     QColor colour = plain_colour.value_or(UiTheme::COL_GOLD);
-    if (amount.startsWith(MINUS)) colour = UiTheme::COL_BAD;
+    if (amount.startsWith(MINUS_SIGN)) colour = UiTheme::COL_BAD;
     else if (amount.startsWith(QLatin1Char('+'))) colour = UiTheme::COL_GOOD;
     QLabel* figure = UiTheme::mk_label(amount, 16, colour);
     figure->setObjectName(QStringLiteral("HistoryAmount"));

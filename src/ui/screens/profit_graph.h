@@ -2,41 +2,40 @@
 #include <vector>
 
 #include <QColor>
-#include <QRectF>
-#include <QWidget>
 
 #include "core/game_records.h"
+#include "ui/kit/kit_chart.h"
 
 namespace bodro {
 
 // The statistics' bar chart of the daily profit: the last 40 finished days, oldest at the left,
-// every bar standing on one baseline (a loss is a red bar as tall as a gain of the same size).
-class ProfitGraph : public QWidget {
+// every bar standing on the zero line (a loss is a red bar as tall as a gain of the same size),
+// scaled by every stored day, with the value axis and the day numbers.
+class ProfitGraph : public KitChart {
     Q_OBJECT
 
 public:
     static constexpr int SLOTS = 40;
     static constexpr double MIN_HEIGHT = 220.0;
-    static constexpr double BASELINE = 20.0;    // space under the bars
-    static constexpr double HEADROOM = 30.0;    // height not used by the tallest bar
     static const QColor GAIN, LOSS, BACKDROP;
 
     explicit ProfitGraph(std::vector<PnlEntry> history, QWidget* parent = nullptr);
 
+    // Read whenever the chart is drawn or asked for its bars.
     std::vector<PnlEntry> history;
 
-    struct Bar {
-        QRectF rect;  // logical pixels
-        QColor color;
-    };
-    // The bars for a chart of the given logical size.
-    std::vector<Bar> bars(const QSizeF& size) const;
+    std::vector<Bar> bars(const QSizeF& size);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Hands the history to the chart when it changed since the last time.
+    void take_history();
+    std::vector<PnlEntry> taken_;
 };
 
 }  // namespace bodro
