@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # Builds the game for a phone's architecture on this amd64 Debian, runs its tests under qemu and
 # makes its Debian packages.
-#   scripts/cross.sh arm64 [--core] [build [NINJA ARGUMENTS] | test [CTEST ARGUMENTS]]
+#   scripts/cross.sh arm64 [--core] [build [CMAKE --build ARGUMENTS] | test [CTEST ARGUMENTS]]
 # The whole game goes to build-arm64/, and after its tests the release packages to
 # build-arm64/packages/; with --core only the core, the services, the simulator and their unit
 # tests, to build-arm64-core/ (a stage of ./test). Without build or test it does both.
 # It installs what is missing first (Debian's :arm64 development packages, the cross compiler,
 # qemu). The tests run under qemu as they would on the phone, except those that start a child
 # program: Debian 12's qemu refuses the clone() that Qt uses to start a process, so those are left
-# to the native run, and the script names them. The simulator must give the same output as the
-# native build's for the same seeds and days.
+# to the native run, and the script names them; so are, with --core, the two soaks, which take
+# minutes under qemu. The simulator must give the same output as the native build's for the same
+# seeds and days.
 # BODRO_JOBS sets the parallel jobs (default: the processors this run may use).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${BODRO_JOBS:-$(nproc)}"
 
 usage() {
-  echo "usage: scripts/cross.sh arm64 [--core] [build [NINJA ARGUMENTS] | test [CTEST ARGUMENTS]]" >&2
+  echo "usage: scripts/cross.sh arm64 [--core] [build [CMAKE --build ARGUMENTS] | test [CTEST ARGUMENTS]]" >&2
   exit 2
 }
 arch="${1:-}"
@@ -40,16 +41,24 @@ else
   options=()
 fi
 
-# --- the tests under qemu, but those that start a child program
+# --- the tests under qemu, but those that start a child program (the killed save writer, the quit
+# driver, the sound server) and, in ./test's stage, the long soaks (five minutes under qemu)
+child_process_tests='^(SaveKill|WriteFaults|QuitSave|Ways/QuitSaveDeparture)\.|^sound\.'
+soak_tests='^Soak\.'
 run_tests() {
   cd "$dir"
-  local child_tests
-  child_tests=$(ctest -N -L child_process | sed -n 's/^ *Test *#[0-9]*: //p')
-  if [ -n "$child_tests" ]; then
-    echo "Left to the native run (they start a child program, which qemu-user cannot):"
-    sed 's/^/  /' <<<"$child_tests"
+  local left_out=$child_process_tests why="they start a child program, which qemu-user cannot"
+  if [ "$core" -eq 1 ]; then
+    left_out="$left_out|$soak_tests"
+    why="$why; the soaks take minutes under qemu and run in scripts/cross.sh arm64"
   fi
-  QT_QPA_PLATFORM=offscreen ctest -LE child_process --output-on-failure "$@"
+  local names
+  names=$(ctest -N -R "$left_out" | sed -n 's/^ *Test *#[0-9]*: //p')
+  if [ -n "$names" ]; then
+    echo "Left to the native run ($why):"
+    sed 's/^/  /' <<<"$names"
+  fi
+  QT_QPA_PLATFORM=offscreen ctest -E "$left_out" --output-on-failure "$@"
 }
 if [ "$mode" = test ]; then
   run_tests "$@"

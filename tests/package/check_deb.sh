@@ -137,7 +137,8 @@ for program in bodropolis bodropolis-sim; do
   [ "$reported" = "$program $version" ] || fail "$program --version says '$reported', not '$program $version'"
 done
 # The game loads its audio module by a path relative to itself: it must lead to the packaged file.
-module=$(strings -a -e l "$root/usr/games/bodropolis" | grep -m 1 -E '^\.\./.*bodropolis-audio\.so$')
+# It is looked for inside the lines of strings, where a byte before it may read as a character.
+module=$(strings -a -e l "$root/usr/games/bodropolis" | grep -m 1 -oE '\.\./.*bodropolis-audio\.so$')
 if [ -z "$module" ] || [ ! -f "$root/usr/games/$module" ]; then
   fail "the game's audio module path '${module:-none}' does not lead to a packaged file from usr/games"
 fi

@@ -1,6 +1,6 @@
 # Run by the sim.same_as_native test of a cross build: the target's simulator (under the emulator)
 # and the build machine's play the same seeds for the same days and must print the same lines and
-# write the same day-by-day table and save, byte for byte.
+# write the same day-by-day table and save, byte for byte (but the save's wall-clock time).
 #   cmake -DNATIVE_SIM=... -DTARGET_SIM=... "-DEMULATOR=qemu-...;..." -DWORK_DIR=... -P same_as_native.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 foreach(seed 1 7 2027)
@@ -19,6 +19,8 @@ foreach(seed 1 7 2027)
     endif()
     file(READ ${dir}/days.csv csv_${side})
     file(READ ${dir}/save.json save_${side})
+    # The save's clock reading is the one thing that depends on when it ran.
+    string(REGEX REPLACE "\"last_ts\": [0-9.e+-]+" "\"last_ts\": -" save_${side} "${save_${side}}")
   endforeach()
   foreach(what out csv save)
     if(NOT ${what}_native STREQUAL ${what}_target)
