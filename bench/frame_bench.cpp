@@ -98,6 +98,9 @@ void BM_DayEndFrame(benchmark::State& state) {
         // Up to the day's last slot, with the frame that ends it still to come.
         while (game.slot != Econ::SLOT_COUNT - 1) g.services->economy.advance_slot();
         g.tend();
+        // Played up to one short frame before the end, as the frame loop would.
+        while ((Econ::SLOT_SECONDS - game.time_accumulator()) / SPEED > GameState::MAX_FRAME_SECONDS / 2)
+            game.update(GameState::MAX_FRAME_SECONDS / 2);
         const double to_day_end = (Econ::SLOT_SECONDS - game.time_accumulator()) / SPEED;
         const int day = game.day;
         state.ResumeTiming();

@@ -3,10 +3,54 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace bodro::JsonRead {
 
 namespace {
+
+// Counts what the text holds without building it, and stops at the first limit passed: a deep
+// or long text would otherwise cost many times its size in memory before it could be refused.
+class LimitCheck {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    bool null() { return value(); }
+    bool boolean(bool) { return value(); }
+    bool number_integer(number_integer_t) { return value(); }
+    bool number_unsigned(number_unsigned_t) { return value(); }
+    bool number_float(number_float_t, const string_t&) { return value(); }
+    bool string(string_t&) { return value(); }
+    bool binary(binary_t&) { return value(); }
+    bool start_object(std::size_t) { return open(); }
+    bool key(string_t&) { return true; }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    bool value() {
+        if (++values_ > MAX_VALUES) return false;
+        return open_items_.empty() || ++open_items_.back() <= MAX_ITEMS;
+    }
+    bool open() {
+        if (!value() || open_items_.size() >= static_cast<std::size_t>(MAX_DEPTH)) return false;
+        open_items_.push_back(0);
+        return true;
+    }
+    bool close() {
+        open_items_.pop_back();
+        return true;
+    }
+
+    std::size_t values_ = 0;
+    std::vector<std::size_t> open_items_;  // the items of each open list or object so far
+};
 
 // The member under key, or nullptr when obj is not an object or lacks it.
 const Json* member(const Json& obj, const char* key) {
@@ -43,6 +87,12 @@ bool read_whole(const Json& obj, const char* key, Int& out) {
 }
 
 }  // namespace
+
+Json parse(const char* begin, const char* end) {
+    LimitCheck check;
+    if (!Json::sax_parse(begin, end, &check)) return Json(Json::value_t::discarded);
+    return Json::parse(begin, end, nullptr, false);
+}
 
 double real(const Json& obj, const char* key, double fallback) {
     const Json* value = member(obj, key);

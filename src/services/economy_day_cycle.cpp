@@ -134,9 +134,11 @@ void EconomyManager::_check_achievements() {
     if (in_center) game_.grant_achievement("reach_center");
 }
 
-void EconomyManager::apply_offline_progress() {
+void EconomyManager::apply_offline_progress() { settle_time_away(unix_now() - game_.last_ts); }
+
+void EconomyManager::settle_time_away(double seconds) {
     const double now = unix_now();
-    const double elapsed = std::min(now - game_.last_ts, Econ::MAX_OFFLINE_SECONDS);
+    const double elapsed = std::min(seconds, Econ::MAX_OFFLINE_SECONDS);
     // Also covers a clock that went backwards and an unreadable stored time.
     if (!(elapsed > MIN_OFFLINE_SECONDS)) {
         game_.last_ts = now;

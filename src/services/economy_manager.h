@@ -125,6 +125,8 @@ public:
     int _roll_weather();
     void _check_achievements();
     void apply_offline_progress();
+    // The same settlement for `seconds` of absence measured by the caller (a frozen process).
+    void settle_time_away(double seconds);
     DayReport day_report() const;
 
     double _day_revenue = 0.0;

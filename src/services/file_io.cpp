@@ -7,14 +7,27 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace bodro {
 
+QString system_error(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 namespace {
 
-QString system_error(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString step_error(const char* step, int error) {
+    return QString::fromLatin1(step) + QStringLiteral(": ") + system_error(error);
+}
+
+// The six characters mkostemp puts in place of XXXXXX.
+bool is_temporary_suffix(const QString& suffix) {
+    if (suffix.size() != 6) return false;
+    for (const QChar c : suffix)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128)) return false;
+    return true;
+}
 
 // Writes every byte, going on after a partial write; false with errno set on a failure.
 bool write_all(int fd, const char* data, std::size_t size) {
@@ -53,19 +66,19 @@ QString write_file_atomically(const QString& path, const QByteArray& bytes) {
     const QByteArray target = QFile::encodeName(path);
     QByteArray temp = target + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return system_error(errno);
+    if (fd < 0) return step_error("create", errno);
 
-    auto fail = [&temp](int error, int open_fd) {
+    auto fail = [&temp](const char* step, int error, int open_fd) {
         if (open_fd >= 0) ::close(open_fd);
         ::unlink(temp.constData());
-        return system_error(error);
+        return step_error(step, error);
     };
     // mkostemp makes the file private; ours are ordinary user files.
     ::fchmod(fd, 0644);
-    if (!write_all(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()))) return fail(errno, fd);
-    if (sync_fd(fd) != 0) return fail(errno, fd);
-    if (::close(fd) != 0) return fail(errno, -1);
-    if (::rename(temp.constData(), target.constData()) != 0) return fail(errno, -1);
+    if (!write_all(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()))) return fail("write", errno, fd);
+    if (sync_fd(fd) != 0) return fail("fsync", errno, fd);
+    if (::close(fd) != 0) return fail("close", errno, -1);
+    if (::rename(temp.constData(), target.constData()) != 0) return fail("rename", errno, -1);
     sync_directory(QFile::encodeName(QFileInfo(path).absolutePath()));
     return {};
 }
@@ -75,17 +88,23 @@ FileRead read_regular_file(const QString& path, qint64 max_bytes) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        out.status = errno == ENOENT ? FileRead::MISSING : FileRead::UNREADABLE;
-        out.error = system_error(errno);
+        const int error = errno;
+        out.error = system_error(error);
+        // A directory or a socket at the name is no file of ours; anything else may pass.
+        out.status = error == ENOENT ? FileRead::MISSING
+                     : error == EISDIR || error == ENXIO || error == ENODEV ? FileRead::NOT_OURS
+                                                                             : FileRead::FAILED;
         return out;
     }
-    out.status = FileRead::UNREADABLE;
+    out.status = FileRead::FAILED;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         out.error = system_error(errno);
     } else if (!S_ISREG(info.st_mode)) {
+        out.status = FileRead::NOT_OURS;
         out.error = QStringLiteral("not a regular file");
     } else if (info.st_size > max_bytes) {
+        out.status = FileRead::NOT_OURS;
         out.error = QStringLiteral("larger than %1 bytes").arg(max_bytes);
     } else {
         // Read to the end, but never past the limit, even if the file grows meanwhile.
@@ -102,7 +121,10 @@ FileRead read_regular_file(const QString& path, qint64 max_bytes) {
             got += n;
             if (got == out.bytes.size() && got <= max_bytes) out.bytes.resize(std::min<qint64>(got * 2, max_bytes + 1));
         }
-        if (out.error.isEmpty() && got > max_bytes) out.error = QStringLiteral("larger than %1 bytes").arg(max_bytes);
+        if (out.error.isEmpty() && got > max_bytes) {
+            out.status = FileRead::NOT_OURS;
+            out.error = QStringLiteral("larger than %1 bytes").arg(max_bytes);
+        }
         if (out.error.isEmpty()) {
             out.bytes.resize(static_cast<qsizetype>(got));
             out.status = FileRead::OK;
@@ -112,6 +134,21 @@ FileRead read_regular_file(const QString& path, qint64 max_bytes) {
     }
     ::close(fd);
     return out;
+}
+
+void remove_stale_temporaries(const QString& dir, const QStringList& names) {
+    const QDir folder(dir);
+    for (const QString& name : names) {
+        const QString prefix = name + QStringLiteral(".tmp-");
+        const QStringList entries = folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& entry : entries) {
+            if (!is_temporary_suffix(entry.mid(prefix.size()))) continue;
+            const QByteArray path = QFile::encodeName(folder.filePath(entry));
+            struct stat info {};
+            // A link or anything else of that name is not one of our temporaries.
+            if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.constData());
+        }
+    }
 }
 
 }  // namespace bodro

@@ -1,6 +1,7 @@
 #include "services/game_state.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <QDateTime>
 
@@ -108,11 +109,19 @@ void GameState::pause_ticks(bool pause) {
 }
 
 void GameState::update(double elapsed_seconds) {
-    // The pause and the world are looked at once per frame: a long frame runs every slot that
-    // fell due in it, even if one of those slots changes what the next frame would see.
+    // The pause and the world are looked at once per frame: a frame runs every slot that fell due
+    // in it, even if one of those slots changes what the next frame would see.
     if (paused_ || machines.empty()) return;
     // A bad frame time (a clock jump backwards, NaN) must not poison the accumulator for good.
     if (!std::isfinite(elapsed_seconds) || elapsed_seconds <= 0.0) return;
+    if (elapsed_seconds > MAX_FRAME_SECONDS) {
+        // Played out slot by slot, a long freeze would run days of wages, rent and wear at once.
+        // A slow frame (a screen being built) is not worth a line.
+        if (elapsed_seconds >= 1.0)
+            std::fprintf(stderr, "[GameState] %.1f s without a frame: settled as time away\n", elapsed_seconds);
+        if (economy_) economy_->settle_time_away(elapsed_seconds);
+        return;
+    }
     accumulator_ += elapsed_seconds * game_speed;
     while (accumulator_ >= Econ::SLOT_SECONDS) {
         accumulator_ -= Econ::SLOT_SECONDS;

@@ -86,7 +86,10 @@ public:
     bool has_game() const { return has_game_; }
     void pause_ticks(bool pause);
     bool is_paused() const { return paused_; }
-    // The per-frame update with the real seconds since the previous frame.
+    // The per-frame update with the real seconds since the previous frame. A frame plays at most
+    // MAX_FRAME_SECONDS: a longer gap means the process was frozen (stopped, suspended, a paused
+    // machine), and is settled as time away, as if the game had been closed that long.
+    static constexpr double MAX_FRAME_SECONDS = 0.25;
     void update(double elapsed_seconds);
     double time_accumulator() const { return accumulator_; }
 
@@ -115,7 +118,8 @@ public:
 
     // --- settings ---
     void apply_ui_scale();
-    // False when meta.json could not be written (the previous one is then kept).
+    // False when meta.json could not be written (the previous one is then kept); then also
+    // settings_not_saved.
     bool save_meta();
     void load_meta();
     bool hint_seen(const std::string& id) const { return hints_seen.count(id) > 0; }
@@ -173,6 +177,8 @@ signals:
     // Today's books moved (every change of the wallet, also a sale into the uncollected income).
     void books_changed();
     void notice_posted(const bodro::Notice& notice);
+    // meta.json could not be written: the settings just changed will be gone at the next start.
+    void settings_not_saved(const QString& reason);
 
 private:
     double done_effect_sum(Effect effect) const;

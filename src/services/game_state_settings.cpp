@@ -4,6 +4,7 @@
 #include "services/data_dir.h"
 #include "services/file_io.h"
 #include "services/game_state.h"
+#include "services/save_manager.h"
 
 namespace bodro {
 
@@ -31,13 +32,17 @@ bool GameState::save_meta() {
         {"onboarding_done", onboarding_done}, {"difficulty", difficulty}, {"hints_seen", hints},
     };
     // The settings also live in the save file; a failed write keeps the previous meta.json whole.
-    ensure_data_dir();
-    const std::string text = meta.dump();
-    const QString error = write_file_atomically(data_path(META_FILE), QByteArray::fromStdString(text));
-    if (!error.isEmpty())
-        std::fprintf(stderr, "[GameState] cannot write %s: %s\n", META_FILE.toUtf8().constData(),
-                     error.toUtf8().constData());
-    return error.isEmpty();
+    QString error = save_ ? save_->write_refusal() : QString();
+    if (error.isEmpty()) {
+        ensure_data_dir();
+        const std::string text = meta.dump();
+        error = write_file_atomically(data_path(META_FILE), QByteArray::fromStdString(text));
+    }
+    if (error.isEmpty()) return true;
+    std::fprintf(stderr, "Не удалось сохранить настройки (%s): %s\n", META_FILE.toUtf8().constData(),
+                 error.toUtf8().constData());
+    emit settings_not_saved(error);
+    return false;
 }
 
 void GameState::load_meta() {
@@ -46,7 +51,7 @@ void GameState::load_meta() {
     const FileRead file = read_regular_file(data_path(META_FILE), MAX_DATA_FILE_BYTES);
     if (file.status != FileRead::OK) return;
     const QByteArray& bytes = file.bytes;
-    const Json meta = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    const Json meta = JsonRead::parse(bytes.constData(), bytes.constData() + bytes.size());
     if (meta.is_discarded() || !meta.is_object()) return;
 
     dark_theme = JsonRead::flag(meta, "dark_theme", DEFAULT_DARK_THEME);

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "services/data_dir.h"
+#include "services/data_lock.h"
 #include "services/economy_manager.h"
 #include "services/file_io.h"
 #include "services/game_state.h"
@@ -18,10 +19,17 @@ namespace {
 
 // Names tried for a set-aside save: save.json.broken, then .broken.1 up to this.
 constexpr int MAX_SET_ASIDE_NUMBER = 9999;
-const QString BLOCKED_REASON = QStringLiteral("an unreadable save is in the way and could not be set aside");
 
-void report_error(const QString& reason) {
+void report_read_error(const QString& reason) {
     std::fprintf(stderr, "Не удалось открыть файл сохранения: %s\n", reason.toUtf8().constData());
+}
+
+void report_write_error(const QString& reason) {
+    std::fprintf(stderr, "Не удалось сохранить файл сохранения: %s\n", reason.toUtf8().constData());
+}
+
+QString blocked_notice(const QString& path, const QString& why) {
+    return QStringLiteral("Сохранение %1 %2. Пока так, игра не сохраняется.").arg(path, why);
 }
 
 // lstat: a dangling link at a name still takes the name.
@@ -46,18 +54,31 @@ bool SaveManager::has_save() const { return writes_in_flight_ > 0 || QFile::exis
 
 void SaveManager::delete_save() {
     finish_writes();
-    // The file in the way is the unreadable one we could not move: it is the player's to rescue.
-    if (writes_blocked_) return;
+    // The file in the way is one this run must not touch: it is the player's to rescue.
+    if (!write_refusal().isEmpty()) return;
     if (has_save()) QFile::remove(save_path());
 }
 
 QString SaveManager::take_set_aside_notice() { return std::exchange(set_aside_notice_, QString()); }
 
+void SaveManager::block_writes(const QString& reason, const QString& notice) {
+    if (writes_blocked()) return;
+    std::fprintf(stderr, "[SaveManager] this run does not write %s: %s\n", qPrintable(data_dir()), qPrintable(reason));
+    blocked_reason_ = reason;
+    set_aside_notice_ = notice;
+}
+
+QString SaveManager::write_refusal() {
+    if (!writes_blocked() && lock_ && !lock_->keep())
+        block_writes(lock_->error(), QStringLiteral("Игра больше не сохраняется: %1.").arg(lock_->error()));
+    return blocked_reason_;
+}
+
 std::string SaveManager::make_record() {
     if (!enabled_ || !game_.has_game()) return {};
-    if (writes_blocked_) {
-        report_error(BLOCKED_REASON);
-        emit save_failed(BLOCKED_REASON);
+    if (const QString refusal = write_refusal(); !refusal.isEmpty()) {
+        report_write_error(refusal);
+        emit save_failed(refusal);
         return {};
     }
     game_.last_ts = unix_now();
@@ -77,7 +98,7 @@ QString write_save(const QString& path, const std::string& text) {
 
 void SaveManager::report_write(const QString& error) {
     if (!error.isEmpty()) {
-        report_error(error);
+        report_write_error(error);
         emit save_failed(error);
         return;
     }
@@ -127,43 +148,69 @@ void SaveManager::finish_writes() {
     deliver_writes();
 }
 
-// A save we cannot read is kept under a name of its own before any later save can replace it, so
+// A save we cannot use is kept under a name of its own before any later save can replace it, so
 // the player's game can still be recovered by hand. Earlier set-aside saves are never replaced.
-void SaveManager::set_aside() {
-    const QString path = save_path();
-    QString kept = path + ".broken";
-    for (int n = 1; name_taken(kept) && n <= MAX_SET_ASIDE_NUMBER; ++n) kept = path + ".broken." + QString::number(n);
-    if (!name_taken(kept) && ::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0) {
+bool SaveManager::move_aside(const QString& base, QString& kept) {
+    kept = base;
+    for (int n = 1; name_taken(kept) && n <= MAX_SET_ASIDE_NUMBER; ++n) kept = base + "." + QString::number(n);
+    return !name_taken(kept) &&
+           ::rename(QFile::encodeName(save_path()).constData(), QFile::encodeName(kept).constData()) == 0;
+}
+
+void SaveManager::set_aside_damaged() {
+    QString kept;
+    if (move_aside(save_path() + ".broken", kept)) {
         std::fprintf(stderr, "[SaveManager] unreadable save kept as %s\n", kept.toUtf8().constData());
         set_aside_notice_ = QStringLiteral("Сохранение не удалось прочитать. Файл отложен: %1").arg(kept);
     } else {
-        std::fprintf(stderr, "[SaveManager] unreadable save could not be moved aside; %s will not be written\n",
-                     path.toUtf8().constData());
-        writes_blocked_ = true;
-        set_aside_notice_ = QStringLiteral(
-                                "Сохранение не удалось прочитать и отложить: %1. Пока он на месте, игра "
-                                "не сохраняется.")
-                                .arg(path);
+        block_writes(QStringLiteral("an unreadable save is in the way and could not be set aside"),
+                     QStringLiteral("Сохранение не удалось прочитать и отложить: %1. Пока он на месте, игра "
+                                    "не сохраняется.")
+                         .arg(save_path()));
     }
     emit load_failed();
 }
 
+void SaveManager::set_aside_old(int version) {
+    QString kept;
+    if (move_aside(save_path() + ".v" + QString::number(version), kept)) {
+        std::fprintf(stderr, "[SaveManager] save of the older version %d kept as %s\n", version, qPrintable(kept));
+        set_aside_notice_ = QStringLiteral("Сохранение старой версии игры не читается. Файл отложен: %1").arg(kept);
+    } else {
+        block_writes(QStringLiteral("a save of an older version is in the way and could not be set aside"),
+                     blocked_notice(save_path(), QStringLiteral("старой версии не удалось отложить")));
+    }
+}
+
 std::optional<Json> SaveManager::read_record() {
     finish_writes();
-    // An unreadable file that is already known to be in the way is not moved again.
-    if (writes_blocked_) return std::nullopt;
+    // A file that is already known to be in the way is not touched again.
+    if (writes_blocked()) return std::nullopt;
     const FileRead file = read_regular_file(save_path(), MAX_DATA_FILE_BYTES);
     if (file.status == FileRead::MISSING) return std::nullopt;
-    if (file.status == FileRead::UNREADABLE) {
-        report_error(file.error);
-        set_aside();
+    if (file.status == FileRead::FAILED) {
+        // The file may be fine (a permission, a passing I/O error): it stays, and so that no save
+        // replaces it, this run plays in memory.
+        report_read_error(file.error);
+        block_writes(QStringLiteral("the save cannot be read: %1").arg(file.error),
+                     blocked_notice(save_path(), QStringLiteral("не удалось открыть (%1)").arg(file.error)));
+        emit load_failed();
         return std::nullopt;
     }
-    Json record = Json::parse(file.bytes.constData(), file.bytes.constData() + file.bytes.size(), nullptr, false);
+    if (file.status == FileRead::NOT_OURS) {
+        report_read_error(file.error);
+        set_aside_damaged();
+        return std::nullopt;
+    }
+    Json record = JsonRead::parse(file.bytes.constData(), file.bytes.constData() + file.bytes.size());
     // A version that is there but no number is damage, not an older game: keep the file.
     const bool damaged = !record.is_object() || (record.contains("version") && !record["version"].is_number());
     if (damaged) {
-        set_aside();
+        set_aside_damaged();
+        return std::nullopt;
+    }
+    if (const int version = JsonRead::whole(record, "version", 1); version < SAVE_VERSION) {
+        set_aside_old(version);
         return std::nullopt;
     }
     return record;
@@ -178,11 +225,6 @@ int SaveManager::probe_save() {
 bool SaveManager::load_game() {
     const std::optional<Json> record = read_record();
     if (!record) return false;
-    if (JsonRead::whole(*record, "version", 1) < SAVE_VERSION) {
-        delete_save();
-        return false;
-    }
-
     game_.deserialize(*record);
     economy_.apply_offline_progress();
     economy_.begin_day();

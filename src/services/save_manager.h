@@ -13,13 +13,14 @@ namespace bodro {
 
 class GameState;
 class EconomyManager;
+class DataLock;
 
 // Writes and reads the one saved game, save.json in the per-user data directory.
 class SaveManager : public QObject {
     Q_OBJECT
 
 public:
-    // The record's layout; an older one is not read.
+    // The record's layout; an older one is not read but kept as save.json.v<version>.
     static constexpr int SAVE_VERSION = 3;
 
     SaveManager(GameState& game, EconomyManager& economy, QObject* parent = nullptr);
@@ -50,11 +51,19 @@ public:
     void delete_save();
     QString save_path() const;
 
-    // Once after an unreadable save was set aside (or could not be): what the player should be told.
+    // Once after a save was set aside, or found in the way of this run's saves: what the player
+    // should be told.
     QString take_set_aside_notice();
-    // True when an unreadable save could not be moved away: this run then never writes save.json,
-    // so the file stays for the player to rescue.
-    bool writes_blocked() const { return writes_blocked_; }
+
+    // The data directory's lock this run holds: every write first makes sure it is still held
+    // (the directory may be deleted while the game runs, and another game started there).
+    void guard_with(DataLock* lock) { lock_ = lock; }
+    // From now on this run plays in memory: neither save.json nor meta.json is written, and every
+    // save reports `reason`. The player is told `notice` (take_set_aside_notice).
+    void block_writes(const QString& reason, const QString& notice);
+    // Empty while this run may write the data directory; otherwise why not.
+    QString write_refusal();
+    bool writes_blocked() const { return !blocked_reason_.isEmpty(); }
 
 signals:
     void saved_successfully();
@@ -64,7 +73,10 @@ signals:
 private:
     // The save's record, or nothing when there is no save or it is unreadable (then set aside).
     std::optional<Json> read_record();
-    void set_aside();
+    // Moves the save to the first free name of `base`, `base`.1, ...; false when that fails.
+    bool move_aside(const QString& base, QString& kept);
+    void set_aside_damaged();
+    void set_aside_old(int version);
     // The record to write, or an empty text when nothing is to be written (then already reported).
     std::string make_record();
     void report_write(const QString& error);
@@ -73,7 +85,8 @@ private:
     GameState& game_;
     EconomyManager& economy_;
     bool enabled_ = true;
-    bool writes_blocked_ = false;
+    DataLock* lock_ = nullptr;
+    QString blocked_reason_;
     QString set_aside_notice_;
 
     QThreadPool writer_;  // one thread: writes land in the order they were asked for

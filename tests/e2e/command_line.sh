@@ -23,6 +23,12 @@ expect 2 "" "unknown option --bogus" "$game" --bogus
 expect 2 "" "unknown option stray" "$game" stray
 expect 2 "" 'no screen is called "nowhere"' "$game" --first-screen=nowhere
 expect 2 "" "needs a screen id" "$game" --first-screen
+expect 2 "" "unknown option extra" "$game" --version extra
+expect 2 "" "unknown option extra" "$game" --help extra
+# Without a display: one line saying so and status 1, never an abort (before any file is touched).
+expect 1 "" "^bodropolis: cannot open a window: no display" "$game"
+[ "$(wc -l <"$err")" -eq 1 ] || fail "more than one line without a display: $(cat "$err")"
+expect 1 "" "the display :nowhere cannot be opened" env DISPLAY=:nowhere "$game"
 expect 0 "^usage: bodropolis-sim" "" "$sim" --help
 expect 0 "^bodropolis-sim $version\$" "" "$sim" --version
 expect 0 "^bodropolis-sim $version\$" "" "$sim" run --version

@@ -9,6 +9,7 @@
 //             background), prints "inactive"
 //   minimise  the window is minimised, prints "minimised"
 //   price P   sets the price again, prints "priced"
+//   play      lets the game run, prints "playing"
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
             window.showMinimized();
             QCoreApplication::processEvents();
             std::printf("minimised\n");
+        } else if (command == "play") {
+            game.pause_ticks(false);
+            std::printf("playing\n");
         } else if (command.startsWith("price ")) {
             set_price(command.mid(6).toDouble());
             std::printf("priced\n");

@@ -1,7 +1,11 @@
 // The game saves when it is ended or sent away: a real process is ended by a signal or by closing
 // its window, or suspended, and the save it leaves holds what was done just before (a price set
 // while the game was paused, with no day end since).
+#include <signal.h>
+
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <ostream>
 #include <string>
 
@@ -48,10 +52,49 @@ protected:
         return save["machines"][0].value("price", -1.0);
     }
 
+    nlohmann::json saved() const {
+        QFile file(dir_.filePath("save.json"));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+    }
+
     QTemporaryDir dir_;
     QProcess child_;
     QByteArray output_;
 };
+
+// A process stopped and continued (Ctrl-Z, a paused machine, a phone freezing a background app)
+// must not play the stop out slot by slot: the slots it runs are those of the time it really ran,
+// and the stop is settled as time away (income only), as a closed game would be.
+TEST_F(QuitSave, AStoppedProcessPlaysOnlyTheTimeItRan) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int STOP_SECONDS = 8;  // two slots, were it played out
+    start(100.0);
+    const Clock::time_point began = Clock::now();
+    send("play");
+    ASSERT_TRUE(wait_for("playing"));
+    const pid_t pid = static_cast<pid_t>(child_.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const Clock::time_point stopped = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(STOP_SECONDS));
+    const Clock::time_point continued = Clock::now();
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    // The first frame after the stop settles it and says so.
+    child_.setReadChannel(QProcess::StandardError);
+    QByteArray errors;
+    while (!errors.contains("settled as time away") && child_.waitForReadyRead(20000))
+        errors += child_.readAllStandardError();
+    ASSERT_TRUE(errors.contains("settled as time away")) << errors.toStdString();
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(child_.waitForFinished(20000));
+    const double ran = std::chrono::duration<double>((stopped - began) + (Clock::now() - continued)).count();
+
+    const nlohmann::json save = saved();
+    ASSERT_TRUE(save.is_object());
+    const int played = save.value("day", 1) * 4 + save.value("slot", 0) - 4;
+    EXPECT_LE(played, static_cast<int>(ran / 4.0)) << "ran " << ran << " s outside the stop";
+    EXPECT_GT(save.value("accumulated_income", 0.0), 0.0) << "the stop was credited";
+}
 
 TEST_F(QuitSave, SignalsAndTheWindowClosingSaveWhatWasJustDone) {
     struct Case {

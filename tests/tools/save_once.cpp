@@ -4,7 +4,7 @@
 // "large" makes both files bigger than Qt's write buffer (every point owned, thousands of hints);
 // "load" first loads the save in DATA_DIR, as the game does, and prints what the menu would say
 // about a save it set aside ("notice: ..."). Prints "save: ok" or "save: failed", the same for
-// meta, and exits 1 if either failed.
+// meta, then its peak resident memory ("peak_kb: N"), and exits 1 if either failed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include "core/catalog.h"
 #include "services/data_dir.h"
@@ -55,5 +56,9 @@ int main(int argc, char** argv) {
     const bool meta = game.save_meta();
     services.save.save_game();
     std::printf("meta: %s\nsave: %s\n", meta ? "ok" : "failed", saved ? "ok" : "failed");
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) std::printf("peak_kb: %s\n", line.mid(6).trimmed().split(' ').front().constData());
     return meta && saved ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 // The first-run walkthrough over the main menu.
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 
 #include <nlohmann/json.hpp>
@@ -132,6 +134,20 @@ TEST_F(OnboardingTest, SkipAndStartBothFinishAndAreRemembered) {
         restart();
         QFile::remove(meta_path());
     }
+}
+
+// Skipped on a disk that refuses the settings file (a directory stands at its name): the menu says
+// that the settings were not saved.
+TEST_F(OnboardingTest, SkippedWhenTheSettingsCannotBeWrittenSaysSo) {
+    ASSERT_TRUE(QDir().mkpath(meta_path()));
+    QPointer<Onboarding> onboarding = first_run();
+    ASSERT_FALSE(onboarding.isNull());
+    tap(onboarding->skip_button());
+    settle();
+    QStringList texts;
+    for (QWidget* toast : current<MainMenu>()->findChildren<QWidget*>("KitToast"))
+        for (QLabel* label : toast->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains("Не удалось сохранить настройки")) << texts.join("|").toStdString();
 }
 
 TEST_F(OnboardingTest, FinishingTwiceWritesTheSettingsOnce) {

@@ -124,7 +124,8 @@ TEST_F(Card, RunningJobLocksServiceButtonsUntilItEnds) {
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 
     // The job is done at the next slot; the card rebuilds with the buttons free again.
-    game().update(Econ::SLOT_SECONDS);
+    for (double played = 0.0; played < Econ::SLOT_SECONDS; played += GameState::MAX_FRAME_SECONDS)
+        game().update(GameState::MAX_FRAME_SECONDS);
     EXPECT_FALSE(machine_->is_busy());
     EXPECT_EQ(card->status_label()->text(), "");
     EXPECT_TRUE(card->refill_button()->isEnabled());
@@ -161,7 +162,7 @@ TEST_F(Card, FiguresFollowTheMachineWhileItSells) {
     MachineCard* card = open_card();
     ASSERT_NE(card, nullptr);
     const Stock opened = machine_->stock;
-    for (int i = 0; i < 600 && machine_->stock == opened; ++i) game().update(1.0);
+    for (int i = 0; i < 2400 && machine_->stock == opened; ++i) game().update(GameState::MAX_FRAME_SECONDS);
     ASSERT_NE(machine_->stock, opened) << "the machine sold nothing";
     emit frames_->frame(1.0 / 60);
     QStringList expected;

@@ -1,4 +1,5 @@
 // The settings screen: every control, what it writes and where it leads.
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -201,6 +202,29 @@ TEST_F(SettingsTest, OnboardingReplayOpensItOnTheMenu) {
     EXPECT_EQ(read_json("save.json")["onboarding_done"], false);
     ASSERT_EQ(current_id(), "main_menu");
     EXPECT_NE(current<MainMenu>()->onboarding(), nullptr);
+}
+
+// The texts of the toasts shown on a screen.
+QStringList toast_texts(QWidget* screen) {
+    QStringList texts;
+    for (QWidget* toast : screen->findChildren<QWidget*>("KitToast"))
+        for (QLabel* label : toast->findChildren<QLabel*>()) texts << label->text();
+    return texts;
+}
+
+// A settings file that cannot be written (a directory stands at its name, as a full disk would
+// refuse it) is said on the screen the player is left on, also when the change rebuilds it.
+TEST_F(SettingsTest, ASettingThatCannotBeWrittenIsSaidOnTheScreen) {
+    ASSERT_TRUE(QDir().mkpath(data_path("meta.json")));
+    open();
+    // The sound keeps the screen; the palette builds it again.
+    for (const char* control : {"🔊 Звук: вкл", "Светлая"}) {
+        SCOPED_TRACE(control);
+        press(QString::fromUtf8(control));
+        settle();
+        EXPECT_TRUE(toast_texts(screen()).contains("Не удалось сохранить настройки"))
+            << toast_texts(screen()).join("|").toStdString();
+    }
 }
 
 TEST_F(SettingsTest, SaveWritesTheGameAndSaysSoOnlyWhenItDid) {

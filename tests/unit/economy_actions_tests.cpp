@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "economy_fixture.h"
+#include "support/state_test_support.h"
 
 namespace bodro::test {
 namespace {
@@ -127,11 +128,11 @@ TEST_F(ActionsTest, SellingAPointRefundsHalfItsPriceAndDropsItsMachine) {
 
 TEST_F(ActionsTest, SellingTheOnlyMachineStopsTheClockUntilTheNextPurchase) {
     ASSERT_TRUE(econ().sell_point("p0"));
-    game().update(10.0);
+    test::play_seconds(game(), 10.0);
     EXPECT_EQ(game().slot, 0);
     game().money = 1e6;
     ASSERT_TRUE(econ().buy_point("p1"));
-    game().update(Econ::SLOT_SECONDS);
+    test::play_seconds(game(), Econ::SLOT_SECONDS);
     EXPECT_EQ(game().slot, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "core/rng.h"
 #include "services/data_dir.h"
 #include "services/services.h"
+#include "support/state_test_support.h"
 
 namespace bodro::test {
 namespace {
@@ -112,7 +113,7 @@ TEST(EconomyRun, SixtyScriptedDaysStayCoherent) {
     };
 
     for (int step = 0; step < 60 * Econ::SLOT_COUNT; ++step) {
-        game.update(Econ::SLOT_SECONDS);
+        test::play_seconds(game, Econ::SLOT_SECONDS);
         play();
         ASSERT_TRUE(std::isfinite(game.money)) << step;
         ASSERT_TRUE(std::isfinite(game.accumulated_income)) << step;

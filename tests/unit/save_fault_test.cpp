@@ -7,15 +7,23 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "core/json_read.h"
 
 using namespace std::string_literals;
 
 namespace {
+
+constexpr long long MAX_FILE_BYTES = 16LL * 1024 * 1024;
 
 #if defined(BODRO_SAVE_ONCE) && defined(BODRO_FAULT_SHIM)
 
@@ -99,8 +107,8 @@ TEST_F(WriteFaults, EveryFailedWriteKeepsThePreviousFileAndSaysWhy) {
         const char* report;       // the start of the error line on stderr
     };
     const Target targets[] = {
-        {"save.json", "save: ok", "save: failed", "Не удалось открыть файл сохранения: "},
-        {"meta.json", "meta: ok", "meta: failed", "cannot write meta.json: "},
+        {"save.json", "save: ok", "save: failed", "Не удалось сохранить файл сохранения: "},
+        {"meta.json", "meta: ok", "meta: failed", "Не удалось сохранить настройки (meta.json): "},
     };
     int tried = 0;
     for (const Target& target : targets) {
@@ -130,7 +138,7 @@ TEST_F(WriteFaults, EveryFailedWriteKeepsThePreviousFileAndSaysWhy) {
                 ++tried;
                 EXPECT_EQ(r.code, 1) << r.out << r.err;
                 EXPECT_NE(r.err.find("[fault] "), std::string::npos) << "the fault was never met: " << r.err;
-                EXPECT_NE(r.err.find(target.report + std::string(std::strerror(fault.error))), std::string::npos)
+                EXPECT_NE(r.err.find(target.report + fault.op + ": " + std::strerror(fault.error)), std::string::npos)
                     << r.err;
                 EXPECT_NE(r.out.find(target.failed_line), std::string::npos) << r.out;
                 EXPECT_TRUE(bytes(target.file) == before) << "the previous file changed";
@@ -163,7 +171,7 @@ TEST_F(WriteFaults, UnreadableSaveThatCannotBeMovedIsNeverOverwritten) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("save: failed"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("Не удалось открыть файл сохранения: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Не удалось сохранить файл сохранения: "), std::string::npos) << r.err;
     EXPECT_TRUE(bytes("save.json") == unreadable);
     EXPECT_EQ(strays(), QStringList());
 
@@ -172,6 +180,121 @@ TEST_F(WriteFaults, UnreadableSaveThatCannotBeMovedIsNeverOverwritten) {
     EXPECT_EQ(later.code, 0) << later.err;
     EXPECT_NE(later.out.find("notice: Сохранение не удалось прочитать. Файл отложен: "), std::string::npos);
     EXPECT_TRUE(bytes("save.json.broken") == unreadable);
+}
+
+// A save the system will not open for now (here: no permission) is no damaged save: it stays where
+// it is, the run says why and plays in memory, and nothing replaces it. Permissions do not bind
+// root, so as root the loading run is made as the user "nobody".
+TEST_F(WriteFaults, SaveThatCannotBeOpenedForNowStaysAndIsNeverOverwritten) {
+    ASSERT_EQ(save_once(7, "small").code, 0);
+    const QByteArray before = bytes("save.json");
+    const QByteArray save = QFile::encodeName(dir_.filePath("save.json"));
+    QString program = BODRO_SAVE_ONCE;
+    QStringList args{dir_.path(), "2", "load"};
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (setpriv.isEmpty()) GTEST_SKIP() << "run as root without setpriv to drop privileges";
+        for (const QString& name : QDir(dir_.path()).entryList(QDir::Files))
+            ASSERT_EQ(::chown(QFile::encodeName(dir_.filePath(name)).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(dir_.path()).constData(), 65534, 65534), 0);
+        args.prepend(program);
+        args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + args;
+        program = setpriv;
+    }
+    ASSERT_EQ(::chmod(save.constData(), 0), 0);
+
+    const ChildRun r = run(program, args);
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("Не удалось открыть файл сохранения: Permission denied"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("notice: Сохранение " + save.toStdString() + " не удалось открыть (Permission denied)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("save: failed"), std::string::npos) << r.out;
+    struct stat info {};
+    ASSERT_EQ(::stat(save.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0u) << "left as it was";
+    ::chmod(save.constData(), 0644);
+    EXPECT_TRUE(bytes("save.json") == before);
+    EXPECT_EQ(strays(), QStringList());
+}
+
+// Files under the size limit that would cost the reader far more than their size (deep nesting,
+// huge lists, a hundred thousand staff) are refused before they are built: the process that
+// loads them stays within about 100 MB, and the file is kept aside for the player.
+TEST_F(WriteFaults, HostileFilesUnderTheSizeLimitStayWithinTheMemoryBound) {
+    const long long size = MAX_FILE_BYTES - 1024;
+    auto repeat = [size](const std::string& open, const std::string& item, const std::string& close) {
+        std::string text = open;
+        while (static_cast<long long>(text.size() + item.size() + close.size()) < size) text += item;
+        if (text.back() == ',') text.pop_back();
+        return text + close;
+    };
+    std::string staff = "{\"version\": 3, \"day\": 5, \"employees\": [";
+    for (int i = 0; i < 100000; ++i)
+        staff += "{\"id\":\"e" + std::to_string(i) + "\",\"name\":\"Ира\",\"role\":0,\"skill\":1},";
+    staff.back() = ']';
+    staff += "}";
+    // The most the limits let through: lists of full objects with long keys, up to the total.
+    std::string widest = "{\"version\": 3, \"day\": 5, \"x\": [";
+    const std::string key(48, 'k');
+    for (std::size_t values = 4; values + bodro::JsonRead::MAX_ITEMS + 1 < bodro::JsonRead::MAX_VALUES;) {
+        widest += "{";
+        for (std::size_t i = 0; i < bodro::JsonRead::MAX_ITEMS; ++i) widest += "\"" + key + std::to_string(i) + "\":0,";
+        widest.back() = '}';
+        widest += ",";
+        values += bodro::JsonRead::MAX_ITEMS + 1;
+    }
+    widest.back() = ']';
+    widest += "}";
+    const struct {
+        const char* name;
+        const char* file;
+        std::string text;
+        bool set_aside = true;
+    } cases[] = {
+        {"nested lists", "save.json", std::string(size / 2, '[') + std::string(size / 2, ']')},
+        {"nested lists", "meta.json", std::string(size / 2, '[') + std::string(size / 2, ']')},
+        {"flat list", "save.json", repeat("{\"version\": 3, \"x\": [", "0,", "]}")},
+        {"many keys", "meta.json", [size] {
+             std::string text = "{";
+             for (long long i = 0; static_cast<long long>(text.size()) < size - 32; ++i)
+                 text += "\"" + std::to_string(i) + "\":0,";
+             text.back() = '}';
+             return text;
+         }()},
+        {"100000 staff", "save.json", staff},
+        {"the widest file the limits allow", "save.json", widest, false},
+    };
+    const ChildRun baseline = run(BODRO_SAVE_ONCE, {dir_.path(), "2", "load"});
+    const long long base_kb = std::stoll(baseline.out.substr(baseline.out.find("peak_kb: ") + 9));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " as " + c.file);
+        ASSERT_LT(static_cast<long long>(c.text.size()), MAX_FILE_BYTES);
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.path());
+        QFile file(dir_.filePath(c.file));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text.data(), static_cast<qint64>(c.text.size()));
+        file.close();
+
+        const ChildRun r = run(BODRO_SAVE_ONCE, {dir_.path(), "2", "load"});
+        ASSERT_NE(r.out.find("peak_kb: "), std::string::npos) << r.out << r.err;
+        const long long peak_kb = std::stoll(r.out.substr(r.out.find("peak_kb: ") + 9));
+        std::printf("[ memory   ] %s as %s: peak %lld MB (an ordinary load %lld MB)\n", c.name, c.file,
+                    peak_kb / 1024, base_kb / 1024);
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(peak_kb - base_kb, 100 * 1024);
+#endif
+        if (!c.set_aside) {
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_FALSE(QFile::exists(dir_.filePath("save.json.broken")));
+        } else if (std::string(c.file) == "save.json") {
+            EXPECT_NE(r.out.find("notice: Сохранение не удалось прочитать. Файл отложен"), std::string::npos) << r.out;
+            EXPECT_EQ(bytes("save.json.broken").size(), static_cast<qsizetype>(c.text.size()));
+        } else {
+            EXPECT_EQ(r.code, 0) << r.err;
+        }
+    }
 }
 
 #ifdef BODRO_SIM

@@ -201,8 +201,9 @@ TEST_F(SaveFile, FailedOpenReportsTheErrorAndSendsNothing) {
     saver().save_game();
     const std::string err = testing::internal::GetCapturedStderr();
 
-    EXPECT_NE(err.find("Не удалось открыть файл сохранения: "), std::string::npos) << err;
-    EXPECT_GT(err.size(), std::string("Не удалось открыть файл сохранения: \n").size()) << "reason missing";
+    // The step that failed, and the system's reason.
+    EXPECT_NE(err.find("Не удалось сохранить файл сохранения: create: "), std::string::npos) << err;
+    EXPECT_GT(err.size(), std::string("Не удалось сохранить файл сохранения: create: \n").size()) << "reason missing";
     EXPECT_EQ(*saved, 0);
     EXPECT_TRUE(game().has_game());
 }
@@ -262,14 +263,14 @@ TEST_F(SaveFile, LoadCreditsTimeAwayAndStartsTheDayAgain) {
     for (const DailyTask& task : game().daily_tasks) EXPECT_NE(task.id, "old");
 }
 
-enum class After { Gone, MovedAside };
 
 struct BadFile {
     const char* name;
     // Puts the bad file at the save's place; good is a real save of the same game.
     std::function<void(const QString& save_path, const QByteArray& good)> make;
     bool sends_load_failed;
-    After file_after;
+    // Where the bad file is kept afterwards; nullptr when there was none.
+    const char* kept_as;
 };
 
 // Failure messages name the case, not its bytes.
@@ -327,14 +328,15 @@ TEST_P(SaveFailures, LoadRefusesKeepsWhatCanBeRecoveredAndEnsureLoadedStartsAfre
 
     // The older set-aside save is never replaced: the new one takes the next free name.
     EXPECT_EQ(read_file(path("save.json.broken")), "an older broken save");
-    if (row.file_after == After::Gone) {
+    if (!row.kept_as) {
         EXPECT_FALSE(QFile::exists(path("save.json.broken.1")));
     } else {
-        EXPECT_EQ(kind_at(path("save.json.broken.1")), bad_kind);
+        EXPECT_EQ(kind_at(path(row.kept_as)), bad_kind);
         if (!bad.isEmpty()) {
-            EXPECT_EQ(read_file(path("save.json.broken.1")), bad);
+            EXPECT_EQ(read_file(path(row.kept_as)), bad);
         }
-        EXPECT_NE(err.find("save.json.broken.1"), std::string::npos) << err;
+        EXPECT_NE(err.find(row.kept_as), std::string::npos) << err;
+        EXPECT_NE(saver().take_set_aside_notice().indexOf(row.kept_as), -1) << "the menu says where it is";
     }
 
     // The next screen that needs a game starts a new one, and its saves never touch the kept file.
@@ -344,9 +346,11 @@ TEST_P(SaveFailures, LoadRefusesKeepsWhatCanBeRecoveredAndEnsureLoadedStartsAfre
     EXPECT_EQ(game().day, 1);
     EXPECT_DOUBLE_EQ(game().money, 200000.0 - Catalog::location_by_id("p0")->rent_per_day);
     saver().save_game();
-    EXPECT_EQ(kind_at(path("save.json.broken.1")), row.file_after == After::Gone ? "nothing" : bad_kind);
-    if (row.file_after == After::MovedAside && !bad.isEmpty()) {
-        EXPECT_EQ(read_file(path("save.json.broken.1")), bad);
+    if (row.kept_as) {
+        EXPECT_EQ(kind_at(path(row.kept_as)), bad_kind);
+        if (!bad.isEmpty()) {
+            EXPECT_EQ(read_file(path(row.kept_as)), bad);
+        }
     }
     EXPECT_EQ(read_save()["day"], 1);
 }
@@ -354,28 +358,29 @@ TEST_P(SaveFailures, LoadRefusesKeepsWhatCanBeRecoveredAndEnsureLoadedStartsAfre
 INSTANTIATE_TEST_SUITE_P(
     Rows, SaveFailures,
     ::testing::Values(
-        BadFile{"no_file", [](const QString&, const QByteArray&) {}, false, After::Gone},
+        BadFile{"no_file", [](const QString&, const QByteArray&) {}, false, nullptr},
         // A directory in its place exists but cannot be opened as a file, whoever runs the tests.
         BadFile{"unreadable", [](const QString& p, const QByteArray&) { QDir().mkpath(p); }, true,
-                After::MovedAside},
+                "save.json.broken.1"},
         // Files that are no save: reading them would block, never end or exhaust the memory.
-        BadFile{"fifo", [](const QString& p, const QByteArray&) { put_fifo(p); }, true, After::MovedAside},
+        BadFile{"fifo", [](const QString& p, const QByteArray&) { put_fifo(p); }, true, "save.json.broken.1"},
         BadFile{"dev_zero_link",
                 [](const QString& p, const QByteArray&) { QFile::link(QStringLiteral("/dev/zero"), p); }, true,
-                After::MovedAside},
-        BadFile{"oversized", [](const QString& p, const QByteArray&) { put_oversized(p); }, true, After::MovedAside},
+                "save.json.broken.1"},
+        BadFile{"oversized", [](const QString& p, const QByteArray&) { put_oversized(p); }, true, "save.json.broken.1"},
         BadFile{"not_json", [](const QString& p, const QByteArray&) { put(p, "Бодрополис, день 9"); }, true,
-                After::MovedAside},
+                "save.json.broken.1"},
         BadFile{"top_level_list",
                 [](const QString& p, const QByteArray&) { put(p, "[{\"version\": 3, \"day\": 9}]"); }, true,
-                After::MovedAside},
+                "save.json.broken.1"},
         BadFile{"truncated", [](const QString& p, const QByteArray& good) { put(p, good.left(good.size() / 2)); },
-                true, After::MovedAside},
+                true, "save.json.broken.1"},
         BadFile{"version_2",
                 [](const QString& p, const QByteArray&) { put(p, "{\"version\": 2, \"day\": 9, \"money\": 5.0}"); },
-                false, After::Gone},
+                false, "save.json.v2"},
+        // Read as the oldest version.
         BadFile{"no_version", [](const QString& p, const QByteArray&) { put(p, "{\"day\": 9, \"money\": 5.0}"); },
-                false, After::Gone}),
+                false, "save.json.v1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A hand-made save with thousands of machines at one point: a point holds one machine, so the

@@ -138,16 +138,19 @@ protected:
 
 };
 
-enum class Outcome { Loads, KeptAside, DeletedAsOld };
+enum class Outcome { Loads, KeptAside, KeptAsOld };
 
-// A version that is a number below 3 marks an older game the design throws away; any other
-// readable value loads; a file that is no object at all is unreadable and kept.
+// A version that is a number below 3 marks an older game, kept under its version's name; any
+// other readable value loads; a file that is no object at all, or nests deeper than any save, is
+// unreadable and kept.
 Outcome expected_outcome(const Json::json_pointer& at, const std::string& text) {
     const Json value = Json::parse(text, nullptr, false);
-    if (at.empty()) return value.is_object() ? Outcome::DeletedAsOld : Outcome::KeptAside;
+    if (text.size() > 2 * JsonRead::MAX_DEPTH && text.find(std::string(JsonRead::MAX_DEPTH, '[')) != std::string::npos)
+        return Outcome::KeptAside;
+    if (at.empty()) return value.is_object() ? Outcome::KeptAsOld : Outcome::KeptAside;
     if (at.to_string() != "/version") return Outcome::Loads;
     if (!value.is_number()) return Outcome::KeptAside;
-    return value.get<double>() < 3.0 ? Outcome::DeletedAsOld : Outcome::Loads;
+    return value.get<double>() < 3.0 ? Outcome::KeptAsOld : Outcome::Loads;
 }
 
 // One hostile value per run, put in every place of the record in turn.
@@ -166,6 +169,7 @@ TEST_P(SaveHostileValue, AnywhereLeavesAPlayableGameAndLosesNoFile) {
             SCOPED_TRACE(at.to_string() + " = " + hostile.name);
             const QByteArray bytes = QByteArray::fromStdString(with_value(record, at, hostile.text));
             QFile::remove(path("save.json.broken"));
+            for (const QString& old : QDir(dir_.path()).entryList({"save.json.v*"})) QFile::remove(path() + old.mid(9));
             write_file(path(), bytes);
             ++tried;
 
@@ -183,10 +187,14 @@ TEST_P(SaveHostileValue, AnywhereLeavesAPlayableGameAndLosesNoFile) {
                     EXPECT_FALSE(QFile::exists(path()));
                     EXPECT_TRUE(read_file(path("save.json.broken")) == bytes) << "kept byte for byte";
                     break;
-                case Outcome::DeletedAsOld:
+                case Outcome::KeptAsOld: {
                     ASSERT_FALSE(loaded);
                     EXPECT_FALSE(QFile::exists(path()));
+                    const QStringList old = QDir(dir_.path()).entryList({"save.json.v*"});
+                    ASSERT_EQ(old.size(), 1);
+                    EXPECT_TRUE(read_file(dir_.filePath(old[0])) == bytes) << "kept byte for byte";
                     break;
+                }
             }
             game().ensure_loaded();
             expect_sane(game());
@@ -253,17 +261,30 @@ TEST_F(SaveHostile, WholeFilesThatAreNoSaveAreKeptAndANewGameStarts) {
     }
 }
 
-// A readable save may carry a deeply nested value under a key the game does not know; it loads and
-// the value is simply not kept.
-TEST_F(SaveHostile, DeepValueUnderAnUnknownKeyLoads) {
-    std::string text = rich_record().dump(1, '\t');
-    text.insert(text.rfind('}'), ",\"extra\": " + deep_lists(DEEP));
-    write_file(path(), QByteArray::fromStdString(text));
-    restart();
-    ASSERT_TRUE(saver().load_game());
-    expect_sane(game());
-    play_a_day();
-    EXPECT_FALSE(read_file(path()).contains("extra"));
+// A readable save may carry a nested value under a key the game does not know; it loads and the
+// value is simply not kept. One nested deeper than any save could be is no save of ours: kept aside.
+TEST_F(SaveHostile, NestedValueUnderAnUnknownKeyLoadsWithinTheDepthLimit) {
+    for (const int depth : {JsonRead::MAX_DEPTH - 1, JsonRead::MAX_DEPTH, DEEP}) {
+        SCOPED_TRACE(depth);
+        QFile::remove(path("save.json.broken"));
+        std::string text = rich_record().dump(1, '\t');
+        text.insert(text.rfind('}'), ",\"extra\": " + deep_lists(depth));
+        write_file(path(), QByteArray::fromStdString(text));
+        restart();
+        testing::internal::CaptureStderr();
+        const bool loaded = saver().load_game();
+        testing::internal::GetCapturedStderr();
+        // The record itself is one level.
+        if (depth < JsonRead::MAX_DEPTH) {
+            ASSERT_TRUE(loaded);
+            expect_sane(game());
+            play_a_day();
+            EXPECT_FALSE(read_file(path()).contains("extra"));
+        } else {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(read_file(path("save.json.broken")), QByteArray::fromStdString(text));
+        }
+    }
 }
 
 // A directory where the save should be, with a file inside: the load refuses it and nothing in it

@@ -38,7 +38,7 @@ protected:
 struct ClockCase {
     const char* name;
     double speed;
-    std::vector<double> frames;
+    std::vector<double> frames;  // real frames; a positive one longer than a frame may play is split
     double carried;
 };
 
@@ -49,7 +49,6 @@ TEST_F(BareState, ClockCarriesTimeBelowOneSlot) {
         {"speed four, one second is a slot", 4.0, {1.0}, 0.0},
         {"speed two doubles the time", 2.0, {1.5}, 3.0},
         {"exactly one slot leaves nothing", 1.0, {4.0}, 0.0},
-        {"a long frame runs every due slot", 1.0, {4000.5}, 0.5},
         {"a bad frame time is ignored", 1.0, {2.0, -5.0, std::nan(""), 1.0}, 3.0},
     };
     add_machine("m1");
@@ -58,23 +57,28 @@ TEST_F(BareState, ClockCarriesTimeBelowOneSlot) {
         GameState fresh;
         fresh.machines = game.machines;
         fresh.game_speed = c.speed;
-        for (double frame : c.frames) fresh.update(frame);
+        for (double frame : c.frames) {
+            if (frame > 0.0)
+                test::play_seconds(fresh, frame);
+            else
+                fresh.update(frame);
+        }
         EXPECT_DOUBLE_EQ(fresh.time_accumulator(), c.carried);
     }
 }
 
 TEST_F(BareState, ClockStandsStillWhilePausedOrWithoutMachines) {
-    game.update(10.0);
+    test::play_seconds(game, 10.0);
     EXPECT_EQ(game.time_accumulator(), 0.0) << "no machine, no game";
 
     add_machine("m1");
-    game.update(5.0);
+    test::play_seconds(game, 5.0);
     ASSERT_DOUBLE_EQ(game.time_accumulator(), 1.0);
     game.pause_ticks(true);
-    game.update(100.0);
+    test::play_seconds(game, 100.0);
     EXPECT_DOUBLE_EQ(game.time_accumulator(), 1.0);
     game.pause_ticks(false);
-    game.update(3.0);
+    test::play_seconds(game, 3.0);
     EXPECT_DOUBLE_EQ(game.time_accumulator(), 0.0) << "the carried second counts after resuming";
 }
 
@@ -88,11 +92,48 @@ TEST_F(BareState, PauseIsAnnouncedEvenWhenUnchanged) {
 
 TEST_F(WiredState, ClockRunsEconomySlots) {
     game.new_game();
-    game.update(9.0);
+    test::play_seconds(game, 9.0);
     EXPECT_EQ(game.slot, 2);
-    game.update(3.0);
+    test::play_seconds(game, 3.0);
     EXPECT_EQ(game.slot, 3);
     EXPECT_DOUBLE_EQ(game.time_accumulator(), 0.0);
+}
+
+// A frame after the process was frozen (Ctrl-Z, a paused machine, a phone shell freezing the app)
+// plays no slot: the gap is settled as time away, income only and at most six hours, as a closed
+// game is on its next start. Played out slot by slot, it would charge days of wages and rent.
+TEST_F(WiredState, FrozenGapIsSettledAsTimeAway) {
+    struct Case {
+        const char* name;
+        double gap;
+        int days;
+        double credited_days;
+    };
+    const Case cases[] = {
+        {"a hitch of two seconds changes nothing", 2.0, 0, 0.0},
+        {"64 seconds: four days of income", 64.0, 4, 4.0},
+        {"ten hours count as six", 36000.0, 1350, 1350.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.new_game();
+        test::play_seconds(game, 1.0);
+        const double money = game.money;
+        const double income = game.accumulated_income;
+        const std::size_t days_recorded = game.pnl_history.size();
+        const double daily = services.economy.estimate_daily_revenue();
+        const int day = game.day;
+        const int slot = game.slot;
+        const double carried = game.time_accumulator();
+
+        game.update(c.gap);
+        EXPECT_EQ(game.day, day + c.days);
+        EXPECT_EQ(game.slot, slot);
+        EXPECT_DOUBLE_EQ(game.time_accumulator(), carried) << "no slot ran";
+        EXPECT_DOUBLE_EQ(game.money, money) << "no rent, wages or tax";
+        EXPECT_EQ(game.pnl_history.size(), days_recorded) << "no day ended";
+        EXPECT_NEAR(game.accumulated_income, income + daily * c.credited_days * Econ::OFFLINE_EFFICIENCY, 0.01);
+    }
 }
 
 // --- wallet ---
@@ -295,7 +336,7 @@ TEST_F(BareState, NewGameWipesThePreviousGameButKeepsSettings) {
     game.pnl_history.push_back({});
     game.employees.push_back(std::make_shared<VMEmployee>("e1", "Ира", Catalog::role_by_enum(Role::MARKETER)));
     add_machine("m2");
-    game.update(2.0);
+    test::play_seconds(game, 2.0);
     game.pause_ticks(true);
     game.dark_theme = false;
     game.hints_seen = {"map"};

@@ -88,7 +88,8 @@ TEST_F(MetaHostile, EachKeyWithAHostileValueFallsBackAloneAndTheFileIsKept) {
     int tried = 0;
     for (const std::string& key : keys) {
         std::vector<std::string> values(std::begin(HOSTILE_VALUES), std::end(HOSTILE_VALUES));
-        values.push_back(deep_lists(DEEP));
+        // Nested, but within what a stored file may hold.
+        values.push_back(deep_lists(JsonRead::MAX_DEPTH - 2));
         for (const std::string& value : values) {
             SCOPED_TRACE(key + " = " + value.substr(0, 24));
             Json meta = good;
@@ -130,6 +131,8 @@ TEST_F(MetaHostile, FilesThatAreNoSettingsGiveDefaultsUntilASettingChanges) {
         QByteArray::fromStdString(deep_lists(DEEP)),
         QByteArray::fromStdString(std::string(DEEP, '[')),
         QByteArray::fromStdString(deep_objects),
+        // Good settings with one value nested deeper than any file of ours could be.
+        QByteArray(GOOD_META).replace("1.2", QByteArray::fromStdString(deep_lists(JsonRead::MAX_DEPTH))),
         QByteArray(GOOD_META) + "}",
         QByteArray("{\"ui_scale\": 1.2, \"dark_theme\": \"\xff\xfe\"}"),
         "null", "\"settings\"", "1e308",

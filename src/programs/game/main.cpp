@@ -11,11 +11,13 @@
 #include "services/services.h"
 #include "ui/app/app_window.h"
 #include "ui/app/command_line.h"
+#include "ui/app/display_check.h"
 #include "ui/app/qt_audio_voice.h"
 #include "ui/app/quit_saver.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/window_memory.h"
 #include "ui/kit/idle_steps.h"
+#include "ui/kit/ui_theme.h"
 #include "ui/screen_registry.h"
 
 namespace {
@@ -44,6 +46,19 @@ void bring_to_front(QWidget& window) {
     std::fprintf(stderr, "bodropolis: another start asked for this window\n");
 }
 
+// The data directory cannot be held (its lock is no file of ours, or another game took it over):
+// this run must not write there. Said on the error output and in the window.
+void play_without_saving(bodro::Services& services, QWidget& window, const QString& reason) {
+    std::fprintf(stderr, "bodropolis: cannot lock %s (%s); playing without saving\n", qPrintable(bodro::data_dir()),
+                 qPrintable(reason));
+    const QString body = QStringLiteral("Папку игры %1 нельзя занять: %2. Игра идёт без сохранения.")
+                             .arg(bodro::data_dir(), reason);
+    services.save.block_writes(reason, body);
+    QTimer::singleShot(0, &window, [&window, body] {
+        bodro::UiTheme::confirm(&window, QStringLiteral("Игра не сохраняется"), body, QStringLiteral("Понятно"), {});
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,13 +77,16 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> application = bodro::open_application(argc, argv);
+    QApplication& app = *application;
     QApplication::setApplicationName(QStringLiteral("bodropolis"));
     QGuiApplication::setDesktopFileName(QStringLiteral("bodropolis"));
 
     // The screenshot run plays a prepared game and never saves, so it may run beside a game.
     bodro::SingleInstance instance(bodro::data_dir());
-    if (!options.capture && !instance.claim()) {
+    const bodro::SingleInstance::Claim claim =
+        options.capture ? bodro::SingleInstance::Claim::NO_LOCK : instance.claim();
+    if (claim == bodro::SingleInstance::Claim::ALREADY_RUNNING) {
         std::fprintf(stderr, "bodropolis: already running for %s; %s\n", qPrintable(bodro::data_dir()),
                      instance.running_answered() ? "brought it to the front" : "it did not answer");
         return 0;
@@ -94,6 +112,13 @@ int main(int argc, char** argv) {
     }
 
     QObject::connect(&instance, &bodro::SingleInstance::raise_requested, &window, [&window] { bring_to_front(window); });
+    if (claim == bodro::SingleInstance::Claim::PLAY) {
+        services.save.guard_with(&instance.lock());
+    } else {
+        play_without_saving(services, window, instance.lock_error());
+    }
+    QObject::connect(&instance, &bodro::SingleInstance::lock_lost, &window,
+                     [&](const QString& reason) { play_without_saving(services, window, reason); });
     bodro::window_memory::restore(window);
     bodro::window_memory::keep(window);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { bodro::window_memory::remember(window); });

@@ -17,6 +17,7 @@
 #include "core/rng.h"
 #include "programs/sim/greedy_player.h"
 #include "services/data_dir.h"
+#include "services/data_lock.h"
 #include "services/file_io.h"
 #include "services/services.h"
 #include "programs/sim/sim_options.h"
@@ -110,8 +111,18 @@ int run(const Options& options) {
         return 1;
     }
     set_data_dir(dir);
+    // A game playing on this directory would overwrite what the run writes, and the other way round.
+    DataLock lock(dir);
+    if (const DataLock::State state = lock.take(); state != DataLock::State::HELD) {
+        std::cerr << "bodropolis-sim: "
+                  << (state == DataLock::State::BUSY ? "a game is running on " + dir.toStdString() + "; close it first"
+                                                     : "cannot lock the data directory: " + lock.error().toStdString())
+                  << "\n";
+        return 1;
+    }
 
     Services services;
+    services.save.guard_with(&lock);
     GameState& game = services.game;
     if (options.seed) shared_rng().seed(*options.seed);
 

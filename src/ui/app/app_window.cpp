@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "services/services.h"
 #include "ui/app/key_bindings.h"
@@ -40,6 +41,13 @@ AppWindow::AppWindow(Services& services, const ScreenRegistration& register_scre
         if (update_scale()) router_.rebuild();
     });
     connect(&frames_, &FrameLoop::frame, this, &AppWindow::on_frame);
+    // Said on the screen the player is left on: changing a setting may rebuild or leave the screen.
+    connect(&services_.game, &GameState::settings_not_saved, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (Screen* screen = router_.current())
+                UiTheme::toast(screen, QStringLiteral("Не удалось сохранить настройки"), QStringLiteral("error"));
+        });
+    });
     new KeyBindings(*this, ctx_);
 }
 

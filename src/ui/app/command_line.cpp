@@ -1,5 +1,7 @@
 #include "ui/app/command_line.h"
 
+#include <optional>
+
 #include "version.h"
 #include "ui/app/router.h"
 
@@ -71,11 +73,15 @@ CommandLine parse_command_line(const QStringList& args) {
     CommandLine result;
     GameOptions& o = result.options;
     static const QString FIRST_SCREEN = QStringLiteral("--first-screen");
+    // Answered once the whole line is known to be good: "--version extra" is refused.
+    std::optional<CommandLine> answer;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) return finish(usage_text());
-        if (arg == QLatin1String("--version")) return finish(QStringLiteral("bodropolis " BODRO_VERSION "\n"));
-        if (arg == QLatin1String("--capture")) {
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            if (!answer) answer = finish(usage_text());
+        } else if (arg == QLatin1String("--version")) {
+            if (!answer) answer = finish(QStringLiteral("bodropolis " BODRO_VERSION "\n"));
+        } else if (arg == QLatin1String("--capture")) {
             o.capture = true;
         } else if (arg == QLatin1String("--quit-after-first-frame")) {
             o.quit_after_first_frame = true;
@@ -98,7 +104,7 @@ CommandLine parse_command_line(const QStringList& args) {
             return refuse(QStringLiteral("unknown option %1").arg(arg));
         }
     }
-    return result;
+    return answer ? *answer : result;
 }
 
 }  // namespace bodro

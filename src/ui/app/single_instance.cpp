@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -37,6 +35,22 @@ std::optional<sockaddr_un> address_of(const QByteArray& path) {
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
     return address;
+}
+
+// The other end of a connected socket runs as this user.
+bool peer_is_this_user(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+// $XDG_RUNTIME_DIR when it is this user's own directory that nobody else may enter.
+QString private_runtime_dir() {
+    const QByteArray dir = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (dir.isEmpty() || ::stat(dir.constData(), &info) != 0) return {};
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) return {};
+    return QFile::decodeName(dir);
 }
 
 // One connected second start: reads its line, answers and hangs up.
@@ -81,53 +95,58 @@ private:
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& data_dir, QObject* parent)
-    : QObject(parent), dir_(data_dir) {}
-
-SingleInstance::~SingleInstance() {
-    if (server_fd_ >= 0) {
-        delete incoming_;
-        ::close(server_fd_);
-        ::unlink(listening_path_.constData());
-    }
-    // Closing releases the lock. The file stays: removing it would let a start that opened it a
-    // moment ago lock a file nobody else sees.
-    if (lock_fd_ >= 0) ::close(lock_fd_);
+    : QObject(parent), dir_(data_dir), lock_(data_dir) {
+    keeper_.setInterval(KEEP_INTERVAL_MS);
+    connect(&keeper_, &QTimer::timeout, this, &SingleInstance::keep_lock);
 }
 
-QString SingleInstance::server_name(const QString& data_dir) {
-    const QString canonical = QFileInfo(data_dir).absoluteFilePath();
-    const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return QStringLiteral("bodropolis-") + QString::fromLatin1(hash);
-}
+SingleInstance::~SingleInstance() { stop_listening(); }
 
 QByteArray SingleInstance::socket_path(const QString& data_dir) {
-    return QFile::encodeName(QDir(QDir::tempPath()).filePath(server_name(data_dir)));
+    const QString canonical = QFileInfo(data_dir).absoluteFilePath();
+    const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QString runtime = private_runtime_dir();
+    const QString dir = runtime.isEmpty() ? data_dir : runtime;
+    return QFile::encodeName(QDir(dir).filePath(QStringLiteral("bodropolis-") + QString::fromLatin1(hash)));
 }
 
-bool SingleInstance::claim() {
-    QDir().mkpath(dir_);
-    const QByteArray path = QFile::encodeName(QDir(dir_).filePath(QString::fromLatin1(LOCK_NAME)));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    // The directory cannot hold a lock (read-only, full): play rather than refuse to start.
-    if (fd < 0) return true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        ::close(fd);
-        if (!held) return true;
-        answered_ = ask_running_to_raise();
-        return false;
+SingleInstance::Claim SingleInstance::claim() {
+    switch (lock_.take()) {
+        case DataLock::State::HELD:
+            listen();
+            keeper_.start();
+            return Claim::PLAY;
+        case DataLock::State::BUSY:
+            answered_ = ask_running_to_raise();
+            return Claim::ALREADY_RUNNING;
+        case DataLock::State::FAILED:
+            break;
     }
-    lock_fd_ = fd;
-    // Who holds it, for a person looking; nothing reads it back, so it is not synced to disk.
-    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::write(fd, pid.constData(), pid.size());
+    return Claim::NO_LOCK;
+}
+
+void SingleInstance::keep_lock() {
+    if (lock_.keep()) {
+        // The directory was deleted and the lock made anew: so may the socket have been.
+        if (lock_.taken_afresh()) listen();
+        return;
     }
-    listen();
-    return true;
+    keeper_.stop();
+    stop_listening();
+    emit lock_lost(lock_.error());
+}
+
+void SingleInstance::stop_listening() {
+    if (server_fd_ < 0) return;
+    delete incoming_;
+    incoming_ = nullptr;
+    ::close(server_fd_);
+    server_fd_ = -1;
+    ::unlink(listening_path_.constData());
 }
 
 void SingleInstance::listen() {
+    stop_listening();
     const QByteArray path = socket_path(dir_);
     const std::optional<sockaddr_un> address = address_of(path);
     if (!address) return;
@@ -151,6 +170,10 @@ void SingleInstance::accept_callers() {
     while (true) {
         const int peer = ::accept4(server_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (peer < 0) return;
+        if (!peer_is_this_user(peer)) {
+            ::close(peer);
+            continue;
+        }
         new Caller(peer, [this] { emit raise_requested(); }, this);
     }
 }
@@ -169,7 +192,9 @@ bool SingleInstance::ask_running_to_raise() const {
         QThread::msleep(50);
     }
     bool answered = false;
-    if (::send(fd, RAISE, sizeof RAISE - 1, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof RAISE - 1)) {
+    // A listener of another user gets nothing from us.
+    if (peer_is_this_user(fd) &&
+        ::send(fd, RAISE, sizeof RAISE - 1, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof RAISE - 1)) {
         pollfd reply{fd, POLLIN, 0};
         const int wait = static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
         char answer[8];

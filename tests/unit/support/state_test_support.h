@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "services/data_dir.h"
+#include "services/game_state.h"
 
 namespace bodro::test {
 
@@ -15,6 +17,15 @@ std::shared_ptr<std::vector<T>> record(Sender* sender, void (Sender::*signal)(Ar
     auto log = std::make_shared<std::vector<T>>();
     QObject::connect(sender, signal, [log](Args... args) { log->emplace_back(args...); });
     return log;
+}
+
+// Seconds of play as the frame loop hands them over: in frames no longer than one may play.
+inline void play_seconds(GameState& game, double seconds) {
+    while (seconds > 0.0) {
+        const double frame = std::min(seconds, GameState::MAX_FRAME_SECONDS);
+        game.update(frame);
+        seconds -= frame;
+    }
 }
 
 // Every test gets its own data directory, so no settings file of another test leaks in.
