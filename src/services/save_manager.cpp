@@ -151,6 +151,8 @@ void SaveManager::finish_writes() {
 // A save we cannot use is kept under a name of its own before any later save can replace it, so
 // the player's game can still be recovered by hand. Earlier set-aside saves are never replaced.
 bool SaveManager::move_aside(const QString& base, QString& kept) {
+    // A run that may not write the directory moves nothing in it either.
+    if (!write_refusal().isEmpty()) return false;
     kept = base;
     for (int n = 1; name_taken(kept) && n <= MAX_SET_ASIDE_NUMBER; ++n) kept = base + "." + QString::number(n);
     return !name_taken(kept) &&
@@ -163,6 +165,7 @@ void SaveManager::set_aside_damaged() {
         std::fprintf(stderr, "[SaveManager] unreadable save kept as %s\n", kept.toUtf8().constData());
         set_aside_notice_ = QStringLiteral("Сохранение не удалось прочитать. Файл отложен: %1").arg(kept);
     } else {
+        save_in_place_ = true;
         block_writes(QStringLiteral("an unreadable save is in the way and could not be set aside"),
                      QStringLiteral("Сохранение не удалось прочитать и отложить: %1. Пока он на месте, игра "
                                     "не сохраняется.")
@@ -177,6 +180,7 @@ void SaveManager::set_aside_old(int version) {
         std::fprintf(stderr, "[SaveManager] save of the older version %d kept as %s\n", version, qPrintable(kept));
         set_aside_notice_ = QStringLiteral("Сохранение старой версии игры не читается. Файл отложен: %1").arg(kept);
     } else {
+        save_in_place_ = true;
         block_writes(QStringLiteral("a save of an older version is in the way and could not be set aside"),
                      blocked_notice(save_path(), QStringLiteral("старой версии не удалось отложить")));
     }
@@ -185,13 +189,14 @@ void SaveManager::set_aside_old(int version) {
 std::optional<Json> SaveManager::read_record() {
     finish_writes();
     // A file that is already known to be in the way is not touched again.
-    if (writes_blocked()) return std::nullopt;
+    if (save_in_place_) return std::nullopt;
     const FileRead file = read_regular_file(save_path(), MAX_DATA_FILE_BYTES);
     if (file.status == FileRead::MISSING) return std::nullopt;
     if (file.status == FileRead::FAILED) {
         // The file may be fine (a permission, a passing I/O error): it stays, and so that no save
         // replaces it, this run plays in memory.
         report_read_error(file.error);
+        save_in_place_ = true;
         block_writes(QStringLiteral("the save cannot be read: %1").arg(file.error),
                      blocked_notice(save_path(), QStringLiteral("не удалось открыть (%1)").arg(file.error)));
         emit load_failed();

@@ -87,6 +87,7 @@ private:
     bool enabled_ = true;
     DataLock* lock_ = nullptr;
     QString blocked_reason_;
+    bool save_in_place_ = false;  // an unusable save this run leaves where it is and never reads again
     QString set_aside_notice_;
 
     QThreadPool writer_;  // one thread: writes land in the order they were asked for

@@ -191,6 +191,43 @@ TEST_F(SaveFile, SaveBeforeAnyGameLeavesAnExistingSaveAlone) {
     EXPECT_EQ(*saved, 0);
 }
 
+// A run that may not write the directory (its lock cannot be taken) still continues the saved game
+// in memory, but writes, deletes and moves nothing there: no save, no settings, no setting aside.
+TEST_F(SaveFile, RunWithoutWritingReadsTheSaveAndTouchesNothing) {
+    game().new_game();
+    game().day = 12;
+    saver().save_game();
+    const QByteArray good = read_file(path());
+    write_file(path("meta.json"), "{}");
+    struct {
+        const char* name;
+        QByteArray bytes;
+        bool loads;
+    } const cases[] = {{"good save", good, true}, {"damaged save", "{\"version\": 3, \"day\"", false},
+                       {"older save", "{\"version\": 2, \"day\": 5}", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(path(), c.bytes);
+        restart();
+        saver().block_writes("the lock cannot be taken", "Игра идёт без сохранения.");
+        const auto failed = std::make_shared<int>(0);
+        QObject::connect(&saver(), &SaveManager::save_failed, [failed] { ++*failed; });
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(saver().load_game(), c.loads);
+        game().ensure_loaded();
+        EXPECT_EQ(game().day, c.loads ? 12 : 1);
+        saver().save_game();
+        game().dark_theme = !game().dark_theme;
+        EXPECT_FALSE(game().save_meta());
+        saver().delete_save();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(*failed, 1);
+        EXPECT_EQ(read_file(path()), c.bytes);
+        EXPECT_EQ(read_file(path("meta.json")), "{}");
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
+    }
+}
+
 TEST_F(SaveFile, FailedOpenReportsTheErrorAndSendsNothing) {
     game().new_game();
     write_file(path("blocker"), "a file where the data directory should be");
