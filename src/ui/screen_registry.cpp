@@ -13,6 +13,7 @@
 #include "ui/screens/employees_screen.h"
 #include "ui/screens/finances_screen.h"
 #include "ui/screens/main_menu.h"
+#include "ui/screens/notices_screen.h"
 #include "ui/screens/points_market_screen.h"
 #include "ui/screens/research_screen.h"
 #include "ui/screens/services_screen.h"
@@ -46,6 +47,7 @@ void register_all_screens(Router& router) {
     router.register_screen("competitors", factory<CompetitorsScreen>());
     router.register_screen("points_market", factory<PointsMarketScreen>());
     router.register_screen("finances", factory<FinancesScreen>());
+    router.register_screen("notices", factory<NoticesScreen>());
     // The map is the screen a session most often opens next, and the menu's splash gives the time.
     router.prepare_before_first_visit("city_map", [](AppContext& ctx, QWidget& host) {
         new MapWarmup(host, ctx.router, ctx.services);

@@ -239,8 +239,12 @@ TEST_F(OverlayTest, MarkersKeepTheirPixelSizeAtEveryZoom) {
         overlay_->set_camera(QPointF(world_of(free_loc)), zoom, QSizeF(W, H));
         const QImage img = render_overlay(*overlay_);
         const QPoint c(360, 500);
-        // Translucent grey-brown over white.
+        // Translucent grey-brown over white, with the «＋» the hints speak of across its centre.
         EXPECT_LT(qRed(img.pixel(c + QPoint(14, 0))), 120) << zoom;
+        const QColor ink = UiTheme::ink_on(PointsOverlay::free_color());
+        for (const QPoint arm : {QPoint(0, 0), QPoint(6, 0), QPoint(0, -6)})
+            EXPECT_TRUE(same_colour(img.pixel(c + arm), ink, 10)) << zoom << " at " << arm.x() << "," << arm.y();
+        EXPECT_FALSE(same_colour(img.pixel(c + QPoint(6, 6)), ink, 60)) << "between the arms";
         EXPECT_EQ(img.pixel(c + QPoint(20, 0)), QColor(Qt::white).rgb()) << zoom;
     }
 }

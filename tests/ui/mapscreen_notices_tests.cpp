@@ -2,6 +2,9 @@
 #include <QLabel>
 
 #include "mapscreen_fixture.h"
+#include "ui/map/machine_card.h"
+#include "ui/map/map_purchase.h"
+#include "ui/map/map_view.h"
 
 namespace bodro::test {
 namespace {
@@ -54,6 +57,26 @@ TEST_F(MapNotices, MoneyBelowZeroIsSaidOnTheMap) {
     game().money = -250.0;
     economy().advance_slot();
     EXPECT_EQ(toasts(map).last(), QString::fromUtf8("💸 Деньги ниже нуля: \u2212250 ₽"));
+}
+
+TEST_F(MapNotices, AHandedMachineIsCentredWithItsCardOpen) {
+    router_->go("city_map", {{Router::FOCUS_MACHINE, "m1"}});
+    host_->show();
+    flush();
+    auto* map = qobject_cast<CityMapScreen*>(router_->current());
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->purchase()->card(), nullptr);
+    EXPECT_EQ(map->purchase()->card()->machine()->id, "m1");
+    const MapCamera& camera = map->map_view()->camera();
+    const QPointF on_screen = camera.world_to_screen(MapPurchase::world_pos(*game().location("p0")));
+    EXPECT_TRUE(QRectF(map->map_view()->rect()).contains(on_screen));
+    EXPECT_GE(camera.logical_zoom(), 1.0 - 1e-9);
+
+    // An id that is gone by now opens the map as usual.
+    router_->go("city_map", {{Router::FOCUS_MACHINE, "m9"}});
+    flush();
+    map = qobject_cast<CityMapScreen*>(router_->current());
+    EXPECT_EQ(map->purchase()->card(), nullptr);
 }
 
 }  // namespace

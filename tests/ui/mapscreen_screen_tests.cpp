@@ -191,27 +191,44 @@ TEST_F(MapScreen, BannerOffersCancelOnlyForBadEventsOutsideCapture) {
     }
 }
 
-TEST_F(MapScreen, BannerPassesTapsToTheMapButNotFromItsButton) {
+TEST_F(MapScreen, BannerTakesItsTapsAndLeavesTheZoomButtonsFree) {
     game().hints_seen.insert("map");  // the hint panel would lie over the strip
-    CityMapScreen* map = open_map();
-    emit game().event_fired(first_event_with_tone("bad"));
-    EventBanner* banner = map->event_banner();
-    const QRect strip = banner->panel()->geometry();
-    EXPECT_EQ(strip.left(), 12);
-    // Just below the HUD (86 px tall here), never over it.
-    EXPECT_EQ(strip.top(), map->findChild<QWidget*>(QStringLiteral("MapHud"))->geometry().bottom() + 1 + 6);
-    EXPECT_EQ(strip.right(), map->width() - 12 - 1);
-    KitButton* cancel = banner->cancel_button();
-    ASSERT_NE(cancel, nullptr);
-    // The button lies inside the strip, below the text.
-    EXPECT_TRUE(strip.contains(cancel->geometry()));
-    EXPECT_GT(cancel->geometry().top(), banner->label()->mapTo(map, QPoint(0, 0)).y());
+    for (const double scale : {0.9, 1.0, 1.2, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        UiTheme::set_content_scale(scale);
+        CityMapScreen* map = open_map();
+        emit game().event_fired(first_event_with_tone("bad"));
+        EventBanner* banner = map->event_banner();
+        const QRect strip = banner->panel()->geometry();
+        EXPECT_EQ(strip.left(), UiTheme::px(12));
+        // Just below the HUD, never over it.
+        EXPECT_EQ(strip.top(), map->findChild<QWidget*>(QStringLiteral("MapHud"))->geometry().bottom() + 1 +
+                                   UiTheme::px(6));
+        KitButton* cancel = banner->cancel_button();
+        ASSERT_NE(cancel, nullptr);
+        // The button lies inside the strip, below the text.
+        EXPECT_TRUE(strip.contains(cancel->geometry()));
+        EXPECT_GT(cancel->geometry().top(), banner->label()->mapTo(map, QPoint(0, 0)).y());
 
-    // What a tap would hit: on the text, the map beneath; on the button, the button.
-    const QPoint on_text = banner->label()->mapTo(map, banner->label()->rect().center());
-    QWidget* hit = map->childAt(on_text);
-    EXPECT_TRUE(hit == map->map_view() || map->map_view()->isAncestorOf(hit));
-    EXPECT_EQ(map->childAt(cancel->geometry().center()), cancel);
+        // Neither covers the other: every zoom button stays whole and tappable.
+        MapView* view = map->map_view();
+        for (KitButton* b : {view->zoom_in_button(), view->zoom_out_button(), view->home_button()}) {
+            const QRect r(b->mapTo(map, QPoint(0, 0)), b->size());
+            EXPECT_FALSE(strip.intersects(r)) << b->text().toStdString();
+            EXPECT_EQ(map->childAt(r.center()), b);
+        }
+        // A tap on the text reaches nothing beneath the strip; one on the button, the button.
+        const QPoint on_text = banner->label()->mapTo(map, banner->label()->rect().center());
+        QWidget* hit = map->childAt(on_text);
+        EXPECT_FALSE(hit == view || view->isAncestorOf(hit));
+        EXPECT_EQ(map->childAt(cancel->geometry().center()), cancel);
+        int taps = 0;
+        QObject::connect(view, &MapView::tapped, view, [&taps] { ++taps; });
+        QTest::mouseClick(map->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          map->mapTo(map->window(), on_text));
+        EXPECT_EQ(taps, 0);
+    }
+    UiTheme::set_content_scale(1.0);
 }
 
 TEST_F(MapScreen, RewardedCancelHidesBannerOnSuccessAndKeepsItOnFailure) {
@@ -325,7 +342,7 @@ TEST_F(MapScreen, SideMenuSavesAndStaysOpenUntilDimTap) {
     QStringList texts;
     for (KitButton* b : menu->buttons()) texts << b->text();
     EXPECT_EQ(texts, (QStringList{"🔬 Исследования", "🛠 Услуги", "👥 Сотрудники", "🏢 Конкуренты", "📈 Финансы",
-                                   "⚙ Настройки", "💾 Сохранить", "🏠 В главное меню"}));
+                                   "📰 Сообщения", "⚙ Настройки", "💾 Сохранить", "🏠 В главное меню"}));
 
     click(find_text(menu, "💾 Сохранить"));
     EXPECT_TRUE(QFile::exists(services_->save.save_path()));
@@ -361,7 +378,8 @@ TEST_F(MapScreen, SideMenuSwitchesScreensAndHidesBanner) {
         const char* text;
         const char* id;
     } cases[] = {{"🔬 Исследования", "research"}, {"🛠 Услуги", "services"}, {"👥 Сотрудники", "employees"},
-                 {"🏢 Конкуренты", "competitors"}, {"⚙ Настройки", "settings"}, {"🏠 В главное меню", "main_menu"}};
+                 {"🏢 Конкуренты", "competitors"}, {"📰 Сообщения", "notices"}, {"⚙ Настройки", "settings"},
+                 {"🏠 В главное меню", "main_menu"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         CityMapScreen* map = open_map();

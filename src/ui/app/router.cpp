@@ -12,8 +12,10 @@ namespace bodro {
 const QStringList Router::SCREEN_IDS = {
     "main_menu", "city_map", "bank",         "competitors", "employees", "points_market", "research",
     "services",  "settings", "achievements", "tasks",       "stats",     "tutorial",
-    "finances",
+    "finances",  "notices",
 };
+
+const QString Router::FOCUS_MACHINE = QStringLiteral("focus_machine");
 
 Router::Router(QWidget* host, QObject* parent) : QObject(parent), host_(host) {
     // The shown screen always fills the host. The host's size is the player's (or the screen's):
@@ -66,6 +68,12 @@ void Router::go(const QString& id) {
     next->show();
     next->setFocus();
     emit screen_changed(id);
+}
+
+void Router::go(const QString& id, const QVariantMap& handed) {
+    kept_ = handed;
+    go(id);
+    kept_.clear();
 }
 
 void Router::rebuild() {

@@ -27,6 +27,8 @@ public:
 
     // Every screen id of the game.
     static const QStringList SCREEN_IDS;
+    // Handed to the map: the id of the machine to centre the map on and open the card of.
+    static const QString FOCUS_MACHINE;
 
     explicit Router(QWidget* host, QObject* parent = nullptr);
     void set_context(AppContext* ctx) { ctx_ = ctx; }
@@ -37,10 +39,13 @@ public:
     // Begins the preparations of every screen but the first, once that one is shown.
     void start_preparations(const QString& first_screen);
     void go(const QString& id);
+    // A switch that hands the next screen what it is to show (the notices list: the machine to
+    // centre the map on); the screen reads it from kept_state() while it is built.
+    void go(const QString& id, const QVariantMap& handed);
     // Builds the current screen again (scale, size or palette changed), keeping its state.
     void rebuild();
-    // While a rebuilt screen is built: what the screen it replaces kept (Screen::keep_state).
-    // Empty on every other visit.
+    // While a rebuilt screen is built: what the screen it replaces kept (Screen::keep_state), or
+    // what go(id, handed) handed it. Empty on every other visit.
     const QVariantMap& kept_state() const { return kept_; }
     bool rebuilding() const { return rebuilding_; }
     QString current_id() const { return current_id_; }

@@ -173,8 +173,8 @@ void UiTheme::confirm(QWidget* parent, const QString& ctitle, const QString& bod
 
 namespace {
 
-// A hint must leave the screen's controls free: it sits under a screen's header (and its "←"),
-// and on the map above the bottom bar, clear of the HUD's pause, speed and menu buttons.
+// A hint laid over its parent must leave the screen's controls free: on the map it sits above the
+// bottom bar, clear of the HUD's pause, speed and menu buttons; under any other header.
 int hint_top(QWidget& parent, int height) {
     const int gap = UiTheme::px(8);
     if (auto* bar = parent.findChild<QWidget*>(QStringLiteral("MapBottomBar")); bar && bar->isVisibleTo(&parent))
@@ -204,13 +204,34 @@ void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QS
     panel->body()->addWidget(ok);
 
     QPointer<GameState> g(&game);
+    // A hint takes only its own taps; the screen beneath stays in use.
+    kit::on_escape(panel, ok, kit::Beneath::FREE);
+
+    // A screen with a header and a column gets the hint in that column, between the header and
+    // the content: it pushes the content down instead of covering it.
+    QWidget* header = parent->findChild<QWidget*>(QStringLiteral("ScreenHeader"), Qt::FindDirectChildrenOnly);
+    auto* column = qobject_cast<QBoxLayout*>(parent->layout());
+    const int header_at = header && column ? column->indexOf(header) : -1;
+    if (header_at >= 0) {
+        auto* room = new QWidget;
+        room->setObjectName(QStringLiteral("KitHintRoom"));
+        auto* inset = new QVBoxLayout(room);
+        inset->setContentsMargins(px(8), 0, px(8), 0);
+        inset->addWidget(panel);
+        column->insertWidget(header_at + 1, room);
+        // The room outlives the hint for this visit: the content stays where the finger found it.
+        QObject::connect(ok, &QAbstractButton::clicked, panel, [panel, room, g, key] {
+            if (g) g->mark_hint(key);
+            room->setFixedHeight(room->height());
+            close_overlay(panel);
+        });
+        return;
+    }
+
     QObject::connect(ok, &QAbstractButton::clicked, panel, [panel, g, key] {
         if (g) g->mark_hint(key);
         close_overlay(panel);
     });
-    // A hint takes only its own taps; the screen beneath stays in use.
-    kit::on_escape(panel, ok, kit::Beneath::FREE);
-
     QPointer<QWidget> p(parent);
     kit::follow_parent(panel, [panel, p] {
         if (!p) return;
@@ -220,14 +241,12 @@ void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QS
     });
     panel->show();
     panel->raise();
-    // The screen's bars may be laid out after the hint was built; it follows them.
-    for (const char* name : {"ScreenHeader", "MapBottomBar"}) {
-        if (auto* bar = parent->findChild<QWidget*>(QLatin1String(name))) {
-            kit::follow_widget(panel, bar, [panel, p] {
-                if (!p) return;
-                panel->move(px(8), hint_top(*p, panel->height()));
-            });
-        }
+    // The map's bottom bar may be laid out after the hint was built; it follows it.
+    if (auto* bar = parent->findChild<QWidget*>(QStringLiteral("MapBottomBar"))) {
+        kit::follow_widget(panel, bar, [panel, p] {
+            if (!p) return;
+            panel->move(px(8), hint_top(*p, panel->height()));
+        });
     }
 }
 

@@ -54,6 +54,7 @@ CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
 
     banner_ = new EventBanner(services, this);
     banner_->keep_below(hud_.panel);
+    banner_->keep_left_of({map_->zoom_in_button(), map_->zoom_out_button(), map_->home_button()});
     purchase_ = new MapPurchase(ctx_, this);
     connect(map_, &MapView::tapped, this, [this](QPointF pos) {
         purchase_->tap(map_->screen_to_world(pos), map_->camera().logical_zoom());
@@ -71,7 +72,17 @@ CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
     fps_->show();
 
     UiTheme::hint(this, services.game, QStringLiteral("map"), HINT_TEXT);
+    show_handed_machine();
     UiTheme::animate_in(this);
+}
+
+void CityMapScreen::show_handed_machine() {
+    const std::string id = ctx_.router.kept_state().value(Router::FOCUS_MACHINE).toString().toStdString();
+    const MachinePtr machine = id.empty() ? nullptr : ctx_.services.game.machine_by_id(id);
+    const LocationPtr point = machine ? ctx_.services.game.location(machine->location_id) : nullptr;
+    if (!point) return;
+    map_->focus_on(MapPurchase::world_pos(*point));
+    purchase_->open_card(id);
 }
 
 void CityMapScreen::connect_controls() {

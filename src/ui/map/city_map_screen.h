@@ -69,6 +69,8 @@ private:
     void toggle_pause();
     void step_speed();
     void open_menu();
+    // The machine the notices list handed over: the map centred on it, its card open.
+    void show_handed_machine();
     void toast(const QString& text);
 
     double last_shown_income_ = -1.0;

@@ -17,7 +17,8 @@ EventBanner::EventBanner(Services& services, QWidget* screen)
     panel_ = UiTheme::mk_panel(UiTheme::COL_BAD, 10);
     panel_->setObjectName(QStringLiteral("EventBanner"));
     panel_->setParent(screen_);
-    panel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A tap on the strip ends there, not on whatever of the map lies beneath it.
+    panel_->setAttribute(Qt::WA_NoMousePropagation);
     panel_->body()->setSpacing(UiTheme::px(4));
     panel_->hide();
     keep_clear_of_toasts(panel_);
@@ -53,6 +54,15 @@ void EventBanner::keep_below(QWidget* above) {
     place();
 }
 
+void EventBanner::keep_left_of(QList<QWidget*> beside) {
+    beside_.clear();
+    for (QWidget* w : beside) {
+        beside_ << w;
+        w->installEventFilter(this);
+    }
+    place();
+}
+
 bool EventBanner::is_shown() const { return panel_ && !panel_->isHidden(); }
 
 KitButton* EventBanner::cancel_button() const { return offer_cancel_ && is_shown() ? cancel_ : nullptr; }
@@ -81,11 +91,29 @@ void EventBanner::show_event(const EventRecord& event) {
 void EventBanner::place() {
     if (!screen_ || !panel_->isVisibleTo(screen_)) return;
     const int inset = UiTheme::px(SIDE_INSET);
-    const int w = std::max(1, screen_->width() - 2 * inset);
     int top = UiTheme::px(TOP_OFFSET);
     if (above_ && above_->isVisibleTo(screen_)) top = std::max(top, above_->geometry().bottom() + 1 + UiTheme::px(6));
-    int h = panel_->hasHeightForWidth() ? panel_->heightForWidth(w) : -1;
-    if (h < 0) h = panel_->sizeHint().height();
+    const auto height_at = [this](int w) {
+        const int h = panel_->hasHeightForWidth() ? panel_->heightForWidth(w) : -1;
+        return h < 0 ? panel_->sizeHint().height() : h;
+    };
+    int right = screen_->width() - inset;
+    int w = std::max(1, right - inset);
+    int h = height_at(w);
+    // Narrowed, the strip grows taller and may reach a control further down: step until it is clear.
+    for (bool narrowed = true; narrowed;) {
+        narrowed = false;
+        for (const QPointer<QWidget>& b : beside_) {
+            if (!b || !b->isVisibleTo(screen_)) continue;
+            const QRect r(b->mapTo(screen_, QPoint(0, 0)), b->size());
+            if (r.left() - UiTheme::px(6) < right && r.bottom() >= top && r.top() < top + h) {
+                right = r.left() - UiTheme::px(6);
+                w = std::max(1, right - inset);
+                h = height_at(w);
+                narrowed = true;
+            }
+        }
+    }
     panel_->setGeometry(inset, top, w, h);
     panel_->layout()->activate();
     if (offer_cancel_) cancel_->setGeometry(QRect(slot_->mapTo(screen_, QPoint(0, 0)), slot_->size()));
@@ -94,7 +122,8 @@ void EventBanner::place() {
 bool EventBanner::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((watched == screen_ && type == QEvent::Resize) || (watched == panel_ && type == QEvent::LayoutRequest) ||
-        (watched == above_ && (type == QEvent::Move || type == QEvent::Resize))) {
+        ((watched == above_ || beside_.contains(qobject_cast<QWidget*>(watched))) &&
+         (type == QEvent::Move || type == QEvent::Resize))) {
         place();
     } else if (watched == slot_ && (type == QEvent::Move || type == QEvent::Resize) && offer_cancel_) {
         cancel_->setGeometry(QRect(slot_->mapTo(screen_, QPoint(0, 0)), slot_->size()));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -13,10 +14,9 @@ class Services;
 class KitButton;
 class KitPanel;
 
-// The red strip over the top of the map that shows an announced event. It lets pointer input
-// through to the map; only its cancel button takes taps. That button is a sibling lying over the
-// strip rather than a child of it, because a widget that passes input on passes it on for all its
-// children too.
+// The red strip over the top of the map that shows an announced event. It keeps clear of the map's
+// own controls (the zoom column) and takes the taps over itself, so nothing it lies over is hit
+// unseen; its cancel button is a sibling lying over the strip.
 class EventBanner : public QObject {
     Q_OBJECT
 
@@ -32,6 +32,9 @@ public:
     void hide();
     // Keeps the strip's top clear of `above` (the HUD, which grows when its lines wrap).
     void keep_below(QWidget* above);
+    // Keeps the strip's right edge left of `beside` (the map's zoom column) wherever they would
+    // share a line.
+    void keep_left_of(QList<QWidget*> beside);
 
     bool is_shown() const;
     KitPanel* panel() const { return panel_; }
@@ -49,6 +52,7 @@ private:
     Services& services_;
     QWidget* screen_;
     QPointer<QWidget> above_;
+    QList<QPointer<QWidget>> beside_;
     KitPanel* panel_ = nullptr;
     QLabel* label_ = nullptr;
     QWidget* slot_ = nullptr;  // keeps the cancel button's room inside the strip

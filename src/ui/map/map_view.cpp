@@ -236,7 +236,25 @@ void MapView::paintEvent(QPaintEvent*) {
 void MapView::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     camera_.resized(QSizeF(size()));
+    apply_focus();
     place_children();
+}
+
+void MapView::focus_on(QPointF world) {
+    focus_ = world;
+    apply_focus();
+}
+
+void MapView::apply_focus() {
+    // Only once the camera has fitted the view: the fit would move it away again.
+    if (!focus_ || !camera_.fitted()) return;
+    // Close enough to tell the point from its neighbours, at least as close as the player had it.
+    constexpr double FOCUS_ZOOM = 1.0;  // per logical pixel
+    camera_.set_state(*focus_, std::max(camera_.zoom(), FOCUS_ZOOM * camera_.content_scale()));
+    focus_.reset();
+    // A point near the city's edge: the view stays inside the city.
+    camera_.clamp();
+    camera_.set_state(camera_.position(), camera_.zoom());
 }
 
 void MapView::gesture_ended() {

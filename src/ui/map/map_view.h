@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <memory>
 
 #include <QPointF>
@@ -52,6 +53,9 @@ public:
     PointsOverlay& overlay() { return overlay_; }
     // The points changed (machines bought, sold, broken, a new day): redraw them.
     void refresh();
+    // Centres the map on a world point, closer in than the fitted view; before the view has its
+    // size, as soon as it has.
+    void focus_on(QPointF world);
     double zoom() const { return camera_.zoom(); }
     QPointF screen_to_world(QPointF screen) const { return camera_.screen_to_world(screen); }
 
@@ -93,6 +97,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    void apply_focus();
+    std::optional<QPointF> focus_;
     void build_buttons();
     void build_scale_bar();
     void place_children();

@@ -55,6 +55,14 @@ void draw_cross(QPainter& p, QPointF c, double r) {
     p.drawLine(c + QPointF(-a, a), c + QPointF(a, -a));
 }
 
+// The «＋» the map's hint and the onboarding tell the player to tap.
+void draw_plus(QPainter& p, QPointF c, double r, const QColor& ink) {
+    const double a = r * 0.5;
+    p.setPen(QPen(ink, r * 0.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-a, 0), c + QPointF(a, 0));
+    p.drawLine(c + QPointF(0, -a), c + QPointF(0, a));
+}
+
 void draw_empty_cup(QPainter& p, QPointF c, double r) {
     const double top = r * 0.45, bottom = r * 0.3, h = r * 0.5;
     QPolygonF cup;
@@ -162,6 +170,7 @@ const PointsOverlay::Sprite& PointsOverlay::marker_sprite(OverlayMarker::Kind ki
         p.setBrush(free_color());
         p.drawEllipse(c, UiTheme::pxf(FREE_R), UiTheme::pxf(FREE_R));
         draw_ring(p, c, UiTheme::pxf(17.0), UiTheme::pxf(1.5), QColor::fromRgbF(1.f, 1.f, 1.f, 0.85f));
+        draw_plus(p, c, UiTheme::pxf(FREE_R), UiTheme::ink_on(free_color()));
     } else {
         const double r = UiTheme::pxf(MARKER_R);
         p.setBrush(kind == OverlayMarker::Kind::Broken  ? broken_color()

@@ -44,6 +44,7 @@ SideMenu::SideMenu(AppContext& ctx, QWidget* screen)
     add(QStringLiteral("👥 Сотрудники"), go("employees"));
     add(QStringLiteral("🏢 Конкуренты"), go("competitors"));
     add(QStringLiteral("📈 Финансы"), go("finances"));
+    add(QStringLiteral("📰 Сообщения"), go("notices"));
     add(QStringLiteral("⚙ Настройки"), go("settings"));
     add(QStringLiteral("💾 Сохранить"), [this] { save(); });
     add(QStringLiteral("🏠 В главное меню"), go("main_menu"));

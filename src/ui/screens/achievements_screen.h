@@ -5,8 +5,8 @@ class QVBoxLayout;
 
 namespace bodro {
 
-// Every achievement with whether it has been granted, and how many are. Shows the game in memory
-// as it is (none granted before any game), and listens to nothing.
+// Every achievement with whether it has been granted, and how many are, in the stored game when
+// none is in memory yet. It listens to nothing.
 class AchievementsScreen : public Screen {
     Q_OBJECT
 
