@@ -23,6 +23,10 @@ class KitPanel;
 // What every screen does first: takes the palette of the game's settings, installs the kit's style
 // on `screen` and puts the gradient background behind everything it will hold.
 void open_screen(QWidget* screen, const GameState& game);
+// The least width of a bar in a list entry, which the list stretches across its row: a wider least
+// width would run past the window at a large interface scale.
+constexpr int LIST_BAR_LEAST_WIDTH = 60;
+
 // open_screen for a screen that shows the game: the stored game is read first (continued, or a new
 // one when none is stored), so a screen opened from the main menu before "Продолжить" shows it and
 // the palette is the loaded game's.

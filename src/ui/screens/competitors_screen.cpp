@@ -54,7 +54,7 @@ CompetitorsScreen::CompetitorsScreen(AppContext& ctx, QWidget* parent) : Screen(
     share_label_ = UiTheme::mk_label(QString::asprintf("📊 Моя доля рынка: %.0f%%", whole(share_ * 100.0)), 20,
                                      UiTheme::COL_GOLD);
     share_label_->setWordWrap(true);
-    share_bar_ = UiTheme::make_bar(400, 20, UiTheme::COL_GOLD);
+    share_bar_ = UiTheme::make_bar(LIST_BAR_LEAST_WIDTH, 20, UiTheme::COL_GOLD);
     UiTheme::set_bar(share_bar_, share_, UiTheme::COL_GOLD);
     share_panel->body()->addWidget(share_label_);
     share_panel->body()->addWidget(share_bar_);

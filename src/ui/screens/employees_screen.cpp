@@ -100,7 +100,7 @@ QWidget* EmployeesScreen::staff_panel(const EmployeePtr& member) {
     as_panel(row.panel);
 
     const double eff = member->effectiveness();
-    QWidget* bar = UiTheme::make_bar(400, 10, effectiveness_colour(eff));
+    QWidget* bar = UiTheme::make_bar(LIST_BAR_LEAST_WIDTH, 10, effectiveness_colour(eff));
     bar->setObjectName(QStringLiteral("EffectivenessBar"));
     UiTheme::set_bar(bar, eff, effectiveness_colour(eff));
     // Held at its own width, so the fill reads against the whole track.

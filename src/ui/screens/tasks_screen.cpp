@@ -41,7 +41,7 @@ TasksScreen::TasksScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent)
                                      task.done ? UiTheme::COL_GOOD : UiTheme::COL_ACCENT);
         row.title->setFont(UiTheme::font(18));
 
-        QWidget* bar = UiTheme::make_bar(400);
+        QWidget* bar = UiTheme::make_bar(LIST_BAR_LEAST_WIDTH);
         bar->setObjectName(QStringLiteral("TaskBar"));
         // A collection bigger than the target fills the bar, never more; a target of 0 counts as 1.
         const double ratio = std::clamp(task.progress / std::max(task.target, 1), 0.0, 1.0);
