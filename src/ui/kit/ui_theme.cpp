@@ -233,7 +233,7 @@ int UiTheme::px(double logical) {
 namespace {
 
 // The full-width plus and minus of the texts, which the system's text faces lack, cut from Noto Sans
-// CJK into a font of two signs built into the game (tools/fonts/subset_signs.py).
+// CJK into a font of two signs built into the game (scripts/subset_sign_font.py).
 QString add_sign_font() {
     QString family;
     for (const char* style : {"regular", "bold"}) {

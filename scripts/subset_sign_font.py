@@ -4,7 +4,7 @@ small fonts, family "Bodropolis Signs", kept in assets/fonts/ and built into the
 game needs no 90 MB of CJK fonts for two signs. A maintainer's tool, run once with Debian's
 fonts-noto-cjk and python3-fonttools installed:
 
-    tools/fonts/subset_signs.py assets/fonts
+    scripts/subset_sign_font.py assets/fonts
 
 The subset is renamed, as the SIL Open Font License asks of a modified version; the licence's text
 is in the package's copyright file.
@@ -22,7 +22,9 @@ SOURCES = {
 
 
 def cut(source, style, out):
-    font = TTFont(source, fontNumber=0)  # the Japanese face; the signs are the same in every face
+    # The Japanese face (the signs are the same in every face), keeping its dates: the same fonts
+    # come out every time.
+    font = TTFont(source, fontNumber=0, recalcTimestamp=False)
     options = subset.Options()
     options.layout_features = []
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]
@@ -50,7 +52,7 @@ def cut(source, style, out):
 
 def main():
     if len(sys.argv) != 2:
-        sys.exit("usage: subset_signs.py OUT_DIR")
+        sys.exit("usage: subset_sign_font.py OUT_DIR")
     for style, source in SOURCES.items():
         cut(source, style, f"{sys.argv[1]}/bodropolis-signs-{style.lower()}.otf")
 
