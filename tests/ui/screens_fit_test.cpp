@@ -25,6 +25,7 @@ TEST_P(ScreensFit, NothingRunsPastTheRightEdge) {
     game.pause_ticks(true);
     game.ui_scale = c.ui_scale;
     for (const char* id : {"bank", "services", "points", "competitors", "tasks", "employees"}) game.hints_seen.insert(id);
+    ASSERT_TRUE(services().economy.hire_employee(Role::TECHNICIAN, 1, "Иван"));  // the staff list has a bar
     open_window(c.screen, QSize(c.width, c.width * 16 / 9));
     QWidget* screen = window_->router().current();
     ASSERT_NE(screen, nullptr);

@@ -103,8 +103,10 @@ QWidget* EmployeesScreen::staff_panel(const EmployeePtr& member) {
     QWidget* bar = UiTheme::make_bar(LIST_BAR_LEAST_WIDTH, 10, effectiveness_colour(eff));
     bar->setObjectName(QStringLiteral("EffectivenessBar"));
     UiTheme::set_bar(bar, eff, effectiveness_colour(eff));
-    // Held at its own width, so the fill reads against the whole track.
-    row.text->addWidget(bar, 0, Qt::AlignLeft);
+    // Held at its own width where the row has room, so the fill reads against the whole track; a
+    // narrower row (a large interface scale) narrows it rather than let it run past the window.
+    bar->setMaximumWidth(UiTheme::px(400));
+    row.text->addWidget(bar);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(UiTheme::px(8));
