@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "ui/kit/kit_widgets.h"
@@ -19,34 +20,51 @@ void MapBottomBar::show_uncollected(double amount) const {
 
 namespace {
 
-// A round badge in its button's top right corner.
-void place_badge(QLabel* badge) {
-    badge->adjustSize();
-    const int side = std::max(badge->width(), badge->height());
-    const QWidget* button = badge->parentWidget();
-    badge->setGeometry(button->width() - side - UiTheme::px(2), UiTheme::px(2), side, badge->height());
-    badge->raise();
-}
-
-// Places the badge again whenever the row resizes its button.
-class BadgeKeeper : public QObject {
+// A count on a solid red disc, painted by itself: the screen's style sheet would replace a palette's
+// fill and colour.
+class CountBadge : public QLabel {
 public:
-    explicit BadgeKeeper(QLabel* badge) : QObject(badge), badge_(badge) { badge->parentWidget()->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize) place_badge(badge_);
-        return QObject::eventFilter(watched, event);
+    explicit CountBadge(QWidget* button) : QLabel(button) {
+        setObjectName(QStringLiteral("StoppedBadge"));
+        setFont(UiTheme::font(13, true));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        button->installEventFilter(this);
+        hide();
+    }
+    // In the button's top right corner, as wide as its digits and at least round.
+    void place() {
+        const QFontMetrics fm(font());
+        const int h = fm.height() + UiTheme::px(4);
+        const int w = std::max(h, fm.horizontalAdvance(text()) + UiTheme::px(10));
+        const QWidget* button = parentWidget();
+        setGeometry(button->width() - w - UiTheme::px(2), UiTheme::px(2), w, h);
+        raise();
     }
 
-private:
-    QLabel* badge_;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) place();
+        return QLabel::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(UiTheme::COL_BAD);
+        const qreal r = height() / 2.0;
+        p.drawRoundedRect(QRectF(rect()), r, r);
+        p.setPen(UiTheme::ink_on(UiTheme::COL_BAD));
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
 };
 
 }  // namespace
 
 void MapBottomBar::show_stopped(int count) const {
     stopped_badge->setText(QString::number(count));
+    static_cast<CountBadge*>(stopped_badge)->place();
     stopped_badge->setVisible(count > 0);
-    place_badge(stopped_badge);
 }
 
 MapBottomBar MapBottomBar::build(int room) {
@@ -97,19 +115,7 @@ MapBottomBar MapBottomBar::build(int room) {
         row->addWidget(bar.nav[i], 1);
     }
 
-    KitButton* points = bar.nav.front();
-    bar.stopped_badge = UiTheme::mk_label({}, 13, UiTheme::ink_on(UiTheme::COL_BAD));
-    bar.stopped_badge->setObjectName(QStringLiteral("StoppedBadge"));
-    bar.stopped_badge->setParent(points);
-    bar.stopped_badge->setAlignment(Qt::AlignCenter);
-    bar.stopped_badge->setAutoFillBackground(true);
-    QPalette pal = bar.stopped_badge->palette();
-    pal.setColor(QPalette::Window, UiTheme::COL_BAD);
-    bar.stopped_badge->setPalette(pal);
-    bar.stopped_badge->setContentsMargins(UiTheme::px(5), 0, UiTheme::px(5), 0);
-    bar.stopped_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    bar.stopped_badge->hide();
-    new BadgeKeeper(bar.stopped_badge);
+    bar.stopped_badge = new CountBadge(bar.nav.front());
     return bar;
 }
 
