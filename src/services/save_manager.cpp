@@ -63,14 +63,16 @@ QString SaveManager::take_set_aside_notice() { return std::exchange(set_aside_no
 
 void SaveManager::block_writes(const QString& reason, const QString& notice) {
     if (writes_blocked()) return;
-    std::fprintf(stderr, "[SaveManager] this run does not write %s: %s\n", qPrintable(data_dir()), qPrintable(reason));
     blocked_reason_ = reason;
     set_aside_notice_ = notice;
 }
 
 QString SaveManager::write_refusal() {
-    if (!writes_blocked() && lock_ && !lock_->keep())
+    if (!writes_blocked() && lock_ && !lock_->keep()) {
+        std::fprintf(stderr, "[SaveManager] %s is no longer this game's: %s\n", qPrintable(data_dir()),
+                     qPrintable(lock_->error()));
         block_writes(lock_->error(), QStringLiteral("Игра больше не сохраняется: %1.").arg(lock_->error()));
+    }
     return blocked_reason_;
 }
 
@@ -165,6 +167,8 @@ void SaveManager::set_aside_damaged() {
         std::fprintf(stderr, "[SaveManager] unreadable save kept as %s\n", kept.toUtf8().constData());
         set_aside_notice_ = QStringLiteral("Сохранение не удалось прочитать. Файл отложен: %1").arg(kept);
     } else {
+        std::fprintf(stderr, "[SaveManager] unreadable save could not be moved aside; %s will not be written\n",
+                     qPrintable(save_path()));
         save_in_place_ = true;
         block_writes(QStringLiteral("an unreadable save is in the way and could not be set aside"),
                      QStringLiteral("Сохранение не удалось прочитать и отложить: %1. Пока он на месте, игра "
@@ -180,6 +184,8 @@ void SaveManager::set_aside_old(int version) {
         std::fprintf(stderr, "[SaveManager] save of the older version %d kept as %s\n", version, qPrintable(kept));
         set_aside_notice_ = QStringLiteral("Сохранение старой версии игры не читается. Файл отложен: %1").arg(kept);
     } else {
+        std::fprintf(stderr, "[SaveManager] older save could not be moved aside; %s will not be written\n",
+                     qPrintable(save_path()));
         save_in_place_ = true;
         block_writes(QStringLiteral("a save of an older version is in the way and could not be set aside"),
                      blocked_notice(save_path(), QStringLiteral("старой версии не удалось отложить")));

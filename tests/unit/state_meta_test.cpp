@@ -5,6 +5,7 @@
 
 #include "services/data_dir.h"
 #include "services/game_state.h"
+#include "support/state_test_support.h"
 
 using namespace bodro;
 
@@ -125,15 +126,21 @@ TEST_F(MetaFile, WritingCreatesAMissingDataDirectory) {
     EXPECT_TRUE(QFile::exists(dir.filePath("nested/deeper/meta.json")));
 }
 
-TEST_F(MetaFile, FailedWriteIsSilentAndKeepsSettings) {
+TEST_F(MetaFile, FailedWriteIsAnnouncedAndKeepsSettings) {
     write_meta("{}");
     set_data_dir(meta_path() + "/inside_a_file");  // a directory that cannot be created
     GameState game;
+    const auto failures = test::record<QString>(&game, &GameState::settings_not_saved);
     game.ui_scale = 1.2;
-    game.save_meta();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game.save_meta());
     game.mark_hint("map");
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(game.ui_scale, 1.2);
     EXPECT_TRUE(game.hint_seen("map"));
+    ASSERT_EQ(failures->size(), 2u);
+    EXPECT_TRUE(failures->front().startsWith("create: ")) << failures->front().toStdString();
+    EXPECT_NE(err.find("Не удалось сохранить настройки (meta.json): create: "), std::string::npos) << err;
 }
 
 TEST_F(MetaFile, MarkHintWritesOnlyTheFirstTime) {
