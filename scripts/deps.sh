@@ -11,6 +11,8 @@ PACKAGES=(
   pulseaudio pulseaudio-utils
   # the Debian packages' test and the game under a headless Wayland compositor
   dpkg-dev desktop-file-utils appstream groff-base lintian weston
+  # the game read by a screen reader: the accessibility bus, a virtual X server, the AT-SPI client
+  at-spi2-core dbus xvfb python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

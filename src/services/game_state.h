@@ -55,6 +55,10 @@ public:
     bool dark_theme = true;
     bool sound_enabled = true;
     double ui_scale = 1.0;
+    // Fades, the press shrink and the splash's animation left out ("Меньше анимации").
+    bool reduce_motion = false;
+    // No settings file was found at start-up: the interface scale may follow the desktop's.
+    bool first_start = true;
     std::vector<DailyTask> daily_tasks;
     std::set<std::string> hints_seen;
     bool onboarding_done = false;

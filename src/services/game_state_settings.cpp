@@ -17,6 +17,7 @@ constexpr double DEFAULT_UI_SCALE = 1.0;
 constexpr double MIN_UI_SCALE = 0.5;
 constexpr double MAX_UI_SCALE = 2.0;
 constexpr bool DEFAULT_ONBOARDING_DONE = false;
+constexpr bool DEFAULT_REDUCE_MOTION = false;
 constexpr int DEFAULT_DIFFICULTY = 1;
 }  // namespace
 
@@ -30,6 +31,7 @@ bool GameState::save_meta() {
     const Json meta = {
         {"dark_theme", dark_theme},   {"sound_enabled", sound_enabled},     {"ui_scale", ui_scale},
         {"onboarding_done", onboarding_done}, {"difficulty", difficulty}, {"hints_seen", hints},
+        {"reduce_motion", reduce_motion},
     };
     // The settings also live in the save file; a failed write keeps the previous meta.json whole.
     QString error = save_ ? save_->write_refusal() : QString();
@@ -49,6 +51,7 @@ void GameState::load_meta() {
     // Anything but a small regular file (a FIFO would block the start-up) gives the defaults and is
     // left in place.
     const FileRead file = read_regular_file(data_path(META_FILE), MAX_DATA_FILE_BYTES);
+    first_start = file.status == FileRead::MISSING;
     if (file.status != FileRead::OK) return;
     const QByteArray& bytes = file.bytes;
     const Json meta = JsonRead::parse(bytes.constData(), bytes.constData() + bytes.size());
@@ -58,6 +61,7 @@ void GameState::load_meta() {
     sound_enabled = JsonRead::flag(meta, "sound_enabled", DEFAULT_SOUND_ENABLED);
     onboarding_done = JsonRead::flag(meta, "onboarding_done", DEFAULT_ONBOARDING_DONE);
     difficulty = JsonRead::whole(meta, "difficulty", DEFAULT_DIFFICULTY);
+    reduce_motion = JsonRead::flag(meta, "reduce_motion", DEFAULT_REDUCE_MOTION);
     // A stored scale the settings screen does not offer is kept while it is usable, in the range a
     // save file allows; zero or a negative one would make the interface vanish, a huge one would
     // blow every size past what the window can draw, so those fall back to the default.

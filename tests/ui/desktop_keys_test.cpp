@@ -170,6 +170,8 @@ TEST_F(Keys, MapKeysPauseChooseTheSpeedZoomFitAndPan) {
 TEST_F(Keys, MapKeysBelongToTheMapOnly) {
     returning_player();
     open_window("bank");
+    // With no control focused: Space on a focused button presses it, as on any screen.
+    QApplication::focusWidget()->clearFocus();
     const bool paused = services().game.is_paused();
     const double speed = services().game.game_speed;
     key(Qt::Key_Space);
@@ -182,6 +184,9 @@ TEST_F(Keys, TabFocusesButtonsWithARingAndEnterPressesTheFocusedOne) {
     CityMapScreen* map = open_map();
     ASSERT_NE(map, nullptr);
     KitButton* pause = map->pause_button();
+    // The new screen gave its first control the focus.
+    EXPECT_TRUE(pause->hasFocus());
+    pause->clearFocus();
     const QImage plain = pause->grab().toImage();
 
     // A click gives no focus; Tab walks the buttons.
@@ -212,7 +217,11 @@ TEST_F(Keys, UnderADialogTheKeysReachNoMoreThanAFingerWould) {
     bool confirmed = false;
     UiTheme::confirm(map, "Покупка точки", "Купить?", "Купить", [&] { confirmed = true; });
     settle();
-    ASSERT_TRUE(pause->hasFocus());
+    // The dialog takes the focus on its default button; put back beneath (as a pointer could),
+    // the keys still reach no further than a finger.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(QApplication::focusWidget())->text(), "Купить");
+    pause->setFocus(Qt::OtherFocusReason);
 
     const bool paused = game.is_paused();
     const double zoom = map->map_view()->camera().zoom();
@@ -233,8 +242,16 @@ TEST_F(Keys, UnderADialogTheKeysReachNoMoreThanAFingerWould) {
     while (QApplication::focusWidget() != buy && dialog->isAncestorOf(QApplication::focusWidget()))
         key(Qt::Key_Tab);
     ASSERT_TRUE(buy->hasFocus());
+    // Tab goes round the dialog's own buttons, never back beneath.
+    for (int i = 0; i < 4; ++i) {
+        key(i % 2 ? Qt::Key_Backtab : Qt::Key_Tab);
+        EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
+    }
+    while (!buy->hasFocus()) key(Qt::Key_Tab);
     key(Qt::Key_Return);
     EXPECT_TRUE(confirmed);
+    settle();
+    EXPECT_TRUE(pause->hasFocus()) << "the focus went back where it was when the dialog opened";
 
     // The hint over the map takes only its own taps: the map's keys still work beside it.
     game.hints_seen.erase("probe");

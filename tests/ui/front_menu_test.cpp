@@ -1,4 +1,6 @@
 // The main menu, its splash, the credits and the tutorial.
+#include <functional>
+
 #include <QFile>
 #include <QPointer>
 
@@ -153,25 +155,31 @@ TEST_F(MenuTest, TilesLeadToTheirScreens) {
     }
 }
 
-TEST_F(MenuTest, SplashSwallowsTapsUntilItIsGone) {
-    returning_player(/*capture=*/false);
-    open_window();
-    QPointer<MainMenu> menu = current<MainMenu>();
-    ASSERT_NE(menu->splash(), nullptr);
-    EXPECT_TRUE(services().ads.is_banner_visible());
-    EXPECT_NE(menu->banner(), nullptr);
+TEST_F(MenuTest, ATapOrAKeySkipsTheSplashAndReachesNothingBeneath) {
+    const std::function<void(MainMenu*)> skips[] = {
+        [](MainMenu* menu) { tap(menu->new_game_tile()); },
+        [this](MainMenu*) { QTest::keyClick(window_.get(), Qt::Key_Return); },
+        [this](MainMenu*) { QTest::keyClick(window_.get(), Qt::Key_Escape); },
+    };
+    for (const auto& skip : skips) {
+        returning_player(/*capture=*/false);
+        open_window();
+        QPointer<MainMenu> menu = current<MainMenu>();
+        ASSERT_NE(menu->splash(), nullptr);
+        EXPECT_TRUE(services().ads.is_banner_visible());
+        EXPECT_NE(menu->banner(), nullptr);
 
-    tap(menu->new_game_tile());
-    tap(menu->credits_tile());
-    settle();
-    EXPECT_EQ(current_id(), "main_menu");
-    EXPECT_FALSE(services().game.has_game());
-    EXPECT_EQ(menu->credits(), nullptr);
-
-    // The splash's own timeline is what is waited for.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->splash() == nullptr; }, 5000));
-    tap(menu->credits_tile());
-    EXPECT_NE(menu->credits(), nullptr);
+        skip(menu);
+        settle();
+        EXPECT_EQ(menu->splash(), nullptr);
+        EXPECT_EQ(current_id(), "main_menu");
+        EXPECT_FALSE(services().game.has_game()) << "the tap under the splash began a game";
+        // The menu is whole at once and takes the next tap.
+        tap(menu->credits_tile());
+        EXPECT_NE(menu->credits(), nullptr);
+        window_.reset();
+        settle();
+    }
 }
 
 // Behind the splash the menu is built after the first frame, a part at a time; it is whole before

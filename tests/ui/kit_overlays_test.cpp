@@ -116,7 +116,7 @@ TEST_F(KitOverlays, ToastSitsAtTheBottomLetsTapsThroughAndFollowsItsParent) {
     expect_toast_place(toast, root->size());
     auto* label = toast->findChild<QLabel*>();
     EXPECT_EQ(label->text(), "Готово");
-    EXPECT_EQ(label->font().pixelSize(), 15);
+    EXPECT_DOUBLE_EQ(UiTheme::font_pixels(label->font()), 15.0);
 
     tap(root.get(), toast->geometry().center());
     EXPECT_EQ(taps, 1) << "a toast never blocks the screen";
@@ -310,7 +310,7 @@ TEST_F(KitOverlays, ScreenToastFamilyTakesItsLookFromTheTable) {
         screen_toast(root.get(), *c.style, "+500 ₽");
         auto* label = qobject_cast<QLabel*>(overlays("ScreenToast").last());
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->font().pixelSize(), c.font_size);
+        EXPECT_DOUBLE_EQ(UiTheme::font_pixels(label->font()), c.font_size);
         // Over a panel of its own colour (the card) the toast stands on the text colour instead.
         const QColor ink = c.style->inverse ? UiTheme::readable_on(*c.colour, UiTheme::COL_TEXT) : *c.colour;
         EXPECT_EQ(label->palette().color(QPalette::WindowText), ink);

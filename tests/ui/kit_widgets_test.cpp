@@ -102,7 +102,7 @@ TEST_F(KitWidgets, BuiltWidgetsKeepThePaletteTheyWereBuiltWith) {
 TEST_F(KitWidgets, LogicalPixelsScaleSizesAndFonts) {
     UiTheme::set_content_scale(1.5);
     EXPECT_EQ(UiTheme::px(10), 15);
-    EXPECT_EQ(UiTheme::font(20).pixelSize(), 30);
+    EXPECT_DOUBLE_EQ(UiTheme::font_pixels(UiTheme::font(20)), 30.0);
     std::unique_ptr<KitButton> b(UiTheme::mk_button("A", 48));
     EXPECT_GE(b->sizeHint().height(), 72);
     UiTheme::set_content_scale(0.4);

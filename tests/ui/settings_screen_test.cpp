@@ -95,8 +95,8 @@ TEST_F(SettingsTest, InterfaceScaleRescalesEverythingAndComesBackOnRestart) {
     EXPECT_DOUBLE_EQ(UiTheme::content_scale(), 1.2);
     // The shown screen is built again at the new scale.
     ASSERT_NE(screen(), nullptr);
-    EXPECT_EQ(screen()->findChild<QLabel*>("ScreenTitle")->font().pixelSize(), UiTheme::px(24));
-    EXPECT_EQ(UiTheme::px(24), 29);
+    // 24 x 1.2 is 28.8 px: not rounded to whole pixels.
+    EXPECT_DOUBLE_EQ(UiTheme::font_pixels(screen()->findChild<QLabel*>("ScreenTitle")->font()), 28.8);
     EXPECT_EQ(active_option(screen()->scale_row()), "1.2");
     EXPECT_DOUBLE_EQ(read_json("meta.json")["ui_scale"].get<double>(), 1.2);
     EXPECT_DOUBLE_EQ(read_json("save.json")["ui_scale"].get<double>(), 1.2);
@@ -112,12 +112,13 @@ TEST_F(SettingsTest, ActiveScaleOptionForAStoredScale) {
     const struct {
         double stored;
         const char* active;
-    } cases[] = {{0.9, "0.9"}, {1.14, "1.1"}, {1.18, "1.2"},
+    } cases[] = {{0.9, "0.9"}, {1.18, "1.2"}, {1.5, "1.5"}, {1.97, "2.0"},
                  // A scale none of the options stands for lights none of them.
-                 {1.3, ""}, {1.5, ""}, {2.0, ""}, {0.5, ""}};
+                 {1.1, ""}, {1.3, ""}, {0.5, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         services().game.ui_scale = c.stored;
+        services().game.first_start = false;  // a stored scale, not the desktop's to choose
         open();
         EXPECT_EQ(active_option(screen()->scale_row()), c.active);
         EXPECT_DOUBLE_EQ(services().game.ui_scale, c.stored);  // shown, never changed

@@ -78,7 +78,7 @@ TEST_F(TasksTest, EntriesShowTitleDescriptionBarAndMoneyReward) {
         auto* title = rows[i]->findChild<QLabel*>("RowTitle");
         EXPECT_EQ(title->text(), expected[i].title);
         EXPECT_EQ(text_colour(title), expected[i].colour);
-        EXPECT_EQ(title->font().pixelSize(), UiTheme::px(18));
+        EXPECT_DOUBLE_EQ(UiTheme::font_pixels(title->font()), UiTheme::pxf(18));
         EXPECT_EQ(rows[i]->findChild<QLabel*>("RowSubtitle")->text(),
                   "Описание " + expected[i].title.section(' ', 1));
         EXPECT_EQ(rows[i]->findChild<QLabel*>("TaskReward")->text(), expected[i].reward);

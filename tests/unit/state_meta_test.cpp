@@ -102,15 +102,20 @@ TEST_F(MetaFile, WritingGivesOneLineThatReadsBackTheSame) {
         game.onboarding_done = true;
         game.difficulty = 0;
         game.hints_seen = {"map", "research"};
+        game.reduce_motion = true;
+        EXPECT_TRUE(game.first_start) << "no settings file yet";
         game.save_meta();
     }
     const QByteArray text = read_meta();
     EXPECT_FALSE(text.contains('\n'));
     const Json meta = Json::parse(text.toStdString());
     EXPECT_EQ(meta, Json::parse(R"({"dark_theme": false, "sound_enabled": false, "ui_scale": 1.1,
-        "onboarding_done": true, "difficulty": 0, "hints_seen": {"map": true, "research": true}})"));
+        "onboarding_done": true, "difficulty": 0, "hints_seen": {"map": true, "research": true},
+        "reduce_motion": true})"));
 
     GameState reread;
+    EXPECT_FALSE(reread.first_start);
+    EXPECT_TRUE(reread.reduce_motion);
     EXPECT_FALSE(reread.dark_theme);
     EXPECT_FALSE(reread.sound_enabled);
     EXPECT_EQ(reread.ui_scale, 1.1);

@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
     after_first_frame.add([] { QApplication::setWindowIcon(bodro::app_icon()); });
     after_first_frame.start_after_first_paint(&app);
     window.show();
+    // The keyboard's from the start, also where no window manager hands it over.
+    window.activateWindow();
     window.start(options.first_screen);
     return app.exec();
 }

@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include "services/services.h"
+#include "ui/app/interface_scale.h"
 #include "ui/app/key_bindings.h"
 #include "ui/app/screen.h"
+#include "ui/kit/kit_accessible.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -22,11 +24,14 @@ constexpr double SCREEN_FRACTION = 0.9;
 AppWindow::AppWindow(Services& services, const ScreenRegistration& register_screens, QWidget* parent)
     : QWidget(parent), services_(services), frames_(this), router_(this, this), ctx_{services, router_, frames_} {
     setWindowTitle(QStringLiteral("Бодрополис"));
+    kit::install_accessibility();
     router_.set_context(&ctx_);
     register_screens(router_);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     resize(screen ? fitted_size(screen->availableGeometry().size()) : QSize(CANVAS_WIDTH, CANVAS_HEIGHT));
+    // A player whose desktop asks for larger text gets it from the first start on.
+    if (services_.game.first_start) services_.game.ui_scale = desktop_starting_scale();
     update_scale();
 
     // The settings screen changes ui_scale and applies it through this hook.

@@ -12,6 +12,7 @@
 #include "ui/app/screen.h"
 #include "ui/kit/escape_action.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/overlay_focus.h"
 
 namespace bodro {
 
@@ -51,16 +52,15 @@ bool KeyBindings::eventFilter(QObject* watched, QEvent* event) {
     // Tab may leave the focus on a button under a dialog, where no tap could reach it: Space and
     // Enter must not press it either.
     QWidget* dialog = kit::blocking_overlay(&window_);
+    // Tab goes round a dialog's own controls (from beneath it, into it): the keyboard never
+    // reaches what a finger cannot.
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (dialog && tab && !(key->modifiers() & Qt::ControlModifier) &&
+        kit::focus_next_within(dialog, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))) {
+        event->accept();
+        return true;
+    }
     if (dialog && w != dialog && !dialog->isAncestorOf(w)) {
-        // Tab from beneath a dialog goes into it, to its first button.
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            for (auto* b : dialog->findChildren<QAbstractButton*>())
-                if (b->isVisible() && b->isEnabled() && b->focusPolicy() & Qt::TabFocus) {
-                    b->setFocus(Qt::TabFocusReason);
-                    event->accept();
-                    return true;
-                }
-        }
         if (!reaches_past_dialogs(*key)) {
             event->accept();
             return true;

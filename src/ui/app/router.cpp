@@ -2,10 +2,15 @@
 
 #include <iostream>
 
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "ui/app/screen.h"
+#include "ui/kit/escape_action.h"
+#include "ui/kit/kit_accessible.h"
+#include "ui/kit/overlay_focus.h"
+#include "ui/kit/spoken_text.h"
 
 namespace bodro {
 
@@ -66,7 +71,7 @@ void Router::go(const QString& id) {
     current_ = next;
     current_id_ = id;
     next->show();
-    next->setFocus();
+    settle_focus(next);
     emit screen_changed(id);
 }
 
@@ -74,6 +79,16 @@ void Router::go(const QString& id, const QVariantMap& handed) {
     kept_ = handed;
     go(id);
     kept_.clear();
+}
+
+void Router::settle_focus(Screen* screen) {
+    // A dialog, a card or the walkthrough over the new screen holds the keyboard itself.
+    if (kit::blocking_overlay(screen)) return;
+    if (!kit::focus_next_within(screen, true)) screen->setFocus();
+    // A rebuild (a new scale or palette) is the same screen: nothing new to say.
+    if (rebuilding_) return;
+    const auto* title = screen->findChild<QLabel*>(QStringLiteral("ScreenTitle"));
+    kit::announce_text(screen, title ? kit::spoken(title->text()) : screen->accessibleName());
 }
 
 void Router::rebuild() {

@@ -56,6 +56,8 @@ signals:
     void screen_changed(const QString& id);
 
 private:
+    // The new screen's first control takes the focus, and its title is read out.
+    void settle_focus(Screen* screen);
     QWidget* host_;
     AppContext* ctx_ = nullptr;
     std::map<QString, Factory> factories_;

@@ -5,13 +5,18 @@
 #include <QPainter>
 
 #include "ui/kit/escape_action.h"
+#include "ui/kit/kit_accessible.h"
+#include "ui/kit/overlay_focus.h"
 
 namespace bodro {
 
 DimmedOverlay::DimmedOverlay(QWidget* host, Wheel wheel) : QWidget(host), wheel_(wheel) {
+    kit::set_accessible_role(this, QAccessible::Dialog);
     // Nothing under the layer may be tapped while it is open.
     setAttribute(Qt::WA_NoMousePropagation);
     kit::on_escape(this, [this] { close_overlay(); });
+    // Its content is built after the layer: the first control takes the focus when it is shown.
+    kit::hold_focus(this);
     if (host) {
         setGeometry(host->rect());
         host->installEventFilter(this);

@@ -1,3 +1,4 @@
+#include "ui/kit/motion.h"
 #include "ui/kit/kit_widgets.h"
 
 #include <algorithm>
@@ -154,6 +155,11 @@ void fade_and_remove(QWidget* w, double hold_s, double fade_s) {
     const int fade_ms = static_cast<int>(std::lround(fade_s * 1000));
     // A precise timer: the default coarse one may fire up to 5 % early, cutting the hold short.
     QTimer::singleShot(hold_ms, Qt::PreciseTimer, w, [w, fade_ms] {
+        if (reduced_motion()) {
+            w->hide();
+            w->deleteLater();
+            return;
+        }
         // The effect lives only for the fade of this small widget and goes with it.
         auto* effect = new QGraphicsOpacityEffect(w);
         effect->setOpacity(1.0);
@@ -215,6 +221,10 @@ void KitButton::set_press_scale(double s) {
 }
 
 void KitButton::animate_scale_to(double target) {
+    if (kit::reduced_motion()) {
+        set_press_scale(1.0);
+        return;
+    }
     if (!scale_anim_) {
         scale_anim_ = new QVariantAnimation(this);
         scale_anim_->setDuration(100);

@@ -11,8 +11,10 @@
 
 #include "services/game_state.h"
 #include "ui/kit/escape_action.h"
+#include "ui/kit/kit_accessible.h"
 #include "ui/kit/kit_private.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/overlay_focus.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -49,8 +51,11 @@ void close_overlay(QWidget* w) {
 // The dimmed layer of a confirmation: it takes every pointer event over the whole parent, so
 // nothing beneath can be tapped, and a tap on it does nothing.
 class DimLayer : public QWidget {
+    Q_OBJECT  // named for assistive technology, which otherwise takes it for a plain widget
+
 public:
     DimLayer() {
+        kit::set_accessible_role(this, QAccessible::Dialog);
         setObjectName(QStringLiteral("KitConfirm"));
         setAttribute(Qt::WA_NoMousePropagation);
         setAttribute(Qt::WA_AcceptTouchEvents);
@@ -113,7 +118,7 @@ void UiTheme::toast(QWidget* parent, const QString& text, const QString& kind) {
         const int h = std::max(px(66), kit::height_for(panel, w));
         panel->setGeometry(kit::clear_of_marked(p, QRect(px(16), p->height() - px(24) - h, w, h), -1));
     });
-    panel->show();
+    kit::announce(panel);
     panel->raise();
     kit::fade_and_remove(panel, 3.0, 0.4);
 }
@@ -122,6 +127,8 @@ void UiTheme::confirm(QWidget* parent, const QString& ctitle, const QString& bod
                       std::function<void()> callback) {
     if (!parent) return;
     auto* dim = new DimLayer;
+    dim->setAccessibleName(ctitle);
+    dim->setAccessibleDescription(body);
     dim->setParent(parent);
     auto* centre = new QVBoxLayout(dim);
     centre->setContentsMargins(px(16), px(16), px(16), px(16));
@@ -169,6 +176,7 @@ void UiTheme::confirm(QWidget* parent, const QString& ctitle, const QString& bod
     });
     dim->show();
     dim->raise();
+    kit::hold_focus(dim, ok);
 }
 
 namespace {
@@ -289,3 +297,5 @@ void UiTheme::empty_state(QWidget* parent, const QString& icon, const QString& t
 }
 
 }  // namespace bodro
+
+#include "overlays.moc"

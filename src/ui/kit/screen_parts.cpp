@@ -44,6 +44,7 @@ ScreenHeader make_header(const QString& title_text, std::function<void()> on_bac
     h.row->setSpacing(UiTheme::px(12));
     h.back = UiTheme::mk_button(QStringLiteral("←"), 48);
     h.back->setObjectName(QStringLiteral("BackButton"));
+    h.back->setAccessibleName(QStringLiteral("Назад"));
     h.back->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     h.back->setMinimumWidth(UiTheme::px(56));
     if (on_back) QObject::connect(h.back, &QAbstractButton::clicked, h.back, [on_back] { on_back(); });

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "ui/kit/kit_accessible.h"
 #include "ui/kit/kit_private.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
@@ -115,7 +116,7 @@ void screen_toast(QWidget* root, const ScreenToastStyle& style, const QString& t
         const QRect wanted((p->width() - w) / 2, UiTheme::px(top), w, kit::height_for(label, w));
         label->setGeometry(kit::clear_of_marked(p, wanted, +1));
     });
-    label->show();
+    kit::announce(label);
     label->raise();
     kit::fade_and_remove(label, style.hold_seconds, style.fade_seconds);
 }

@@ -156,9 +156,14 @@ int ShapedText::line_spacing() const {
 }
 
 ShapedText ShapedText::fitted(int needed, int room) const {
-    if (!layout_ || needed <= room || room <= 0 || layout_->font.pixelSize() <= 0) return *this;
+    if (!layout_ || needed <= room || room <= 0) return *this;
     QFont smaller = layout_->font;
-    smaller.setPixelSize(std::max(1, layout_->font.pixelSize() * room / needed));
+    if (smaller.pointSizeF() > 0)
+        smaller.setPointSizeF(std::max(0.5, smaller.pointSizeF() * room / needed));
+    else if (smaller.pixelSize() > 0)
+        smaller.setPixelSize(std::max(1, smaller.pixelSize() * room / needed));
+    else
+        return *this;
     return ShapedText(layout_->text, smaller);
 }
 

@@ -39,7 +39,7 @@ public:
     int line_spacing() const;
 
     // The same text in a font small enough that `needed` px fit into `room` px (itself when they
-    // fit, or for a font not sized in pixels): a text is drawn smaller rather than cut off.
+    // fit): a text is drawn smaller rather than cut off.
     ShapedText fitted(int needed, int room) const;
 
     // Draws as QPainter::drawText(rect, flags, text) does, in this font and the colour. A text that

@@ -11,6 +11,7 @@
 #include <QTouchEvent>
 #include <QWidget>
 
+#include "ui/kit/spoken_text.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro::kit {
@@ -117,6 +118,8 @@ private:
 }  // namespace
 
 void set_tip(QWidget* w, const QString& text) {
+    // Heard without hovering: the tip is the control's description.
+    if (w) w->setAccessibleDescription(spoken(text));
     set_tip(w, [text](const QPoint&) { return text; });
 }
 

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,11 +14,14 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "services/game_state.h"
+#include "ui/kit/kit_accessible.h"
 #include "ui/kit/kit_private.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/motion.h"
 
 namespace bodro {
 
@@ -199,7 +203,10 @@ void UiTheme::set_mode(bool p_dark) {
     COL_GOLD = p.gold;
 }
 
-void UiTheme::make(const GameState& game) { set_mode(game.dark_theme); }
+void UiTheme::make(const GameState& game) {
+    set_mode(game.dark_theme);
+    kit::set_reduced_motion(game.reduce_motion);
+}
 
 void UiTheme::install(QWidget* root) {
     if (!root) return;
@@ -259,14 +266,29 @@ const QStringList& font_families() {
     return families;
 }
 
+// The screen's font DPI, which the painter turns points into pixels with (pictures drawn off
+// screen take the same).
+double font_dpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+
 }  // namespace
 
 QFont UiTheme::font(double logical_size, bool bold) {
     QFont f;
     f.setFamilies(font_families());
-    f.setPixelSize(std::max(1, px(logical_size)));
+    // A pixel size is whole: rounding it made the steps of the scale uneven and shrank small
+    // texts. Points at the screen's font DPI give the scaled size in pixels exactly.
+    f.setPointSizeF(std::max(1.0, pxf(logical_size)) * 72.0 / font_dpi());
     f.setBold(bold);
     return f;
+}
+
+double UiTheme::font_pixels(const QFont& f) {
+    if (f.pixelSize() > 0) return f.pixelSize();
+    return f.pointSizeF() * font_dpi() / 72.0;
 }
 
 // --- buttons ---
@@ -423,6 +445,10 @@ QWidget* UiTheme::segmented(const QStringList& options, int initial, std::functi
         auto* b = new KitButton(option);
         b->set_look(kit::theme_button_look());
         b->set_min_height_logical(48);
+        // One choice of several: heard as radio buttons, the chosen one checked.
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        kit::set_accessible_role(b, QAccessible::RadioButton);
         lay->addWidget(b, 1);
         btns->append(b);
     }
@@ -454,6 +480,7 @@ void UiTheme::_style_segment(const QList<KitButton*>& btns, int active) {
             look.text_normal = look.text_hover = look.text_pressed = COL_TEXT;
         }
         btns[i]->set_look(look);
+        if (i == active) btns[i]->setChecked(true);
     }
 }
 
@@ -486,7 +513,7 @@ void UiTheme::set_bar(QWidget* bar, double ratio, std::optional<QColor> color) {
 QWidget* UiTheme::gradient_bg() { return new GradientBg; }
 
 void UiTheme::animate_in(QWidget* root) {
-    if (!root) return;
+    if (!root || kit::reduced_motion()) return;
     // A short-lived effect: it is taken off again when the fade ends.
     auto* effect = new QGraphicsOpacityEffect;
     effect->setOpacity(0.0);

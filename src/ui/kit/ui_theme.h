@@ -40,8 +40,10 @@ public:
     static double content_scale();
     static int px(double logical);
     static double pxf(double logical);
-    // The kit's font at a logical pixel size.
+    // The kit's font at a logical pixel size, scaled without rounding to whole pixels.
     static QFont font(double logical_size, bool bold = false);
+    // A font's size in pixels on the screen, whether it was given in pixels or in points.
+    static double font_pixels(const QFont& f);
 
     // --- buttons ---
     static KitButton* mk_button(const QString& text, int min_height = 48, int font_size = 18);

@@ -9,6 +9,7 @@
 #include "ui/app/frame_loop.h"
 #include "ui/app/router.h"
 #include "ui/kit/escape_action.h"
+#include "ui/kit/key_navigation.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -28,6 +29,7 @@ const QString CityMapScreen::HINT_TEXT = QStringLiteral(
 
 CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(QStringLiteral("city_map"));
+    setAccessibleName(QStringLiteral("Город"));
     Services& services = ctx_.services;
     open_screen(this, services.game);
     services.ads.hide_banner();
@@ -59,6 +61,7 @@ CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
     connect(map_, &MapView::tapped, this, [this](QPointF pos) {
         purchase_->tap(map_->screen_to_world(pos), map_->camera().logical_zoom());
     });
+    connect(map_, &MapView::point_pressed, this, [this](const QString& id) { purchase_->press(id.toStdString()); });
 
     subscribe();
     map_->refresh();
@@ -172,6 +175,11 @@ void CityMapScreen::open_menu() {
 bool CityMapScreen::key_pressed(const QKeyEvent& key) {
     // Under a card, a menu or a dialog the map is out of reach, as it is for a finger.
     if (kit::blocking_overlay(this)) return false;
+    // With the focus on the map, the arrows go from point to point.
+    if (const std::optional<QPointF> direction = kit::arrow_direction(key.key()); direction && map_->hasFocus()) {
+        map_->move_point_focus(*direction);
+        return true;
+    }
     MapCamera& camera = map_->camera();
     const QSize view = map_->size();
     const QPointF pan_x(view.width() * PAN_SHARE, 0);

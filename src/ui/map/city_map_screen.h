@@ -32,7 +32,8 @@ public:
 
     // The collect button follows the uncollected income, rewritten only when its whole roubles change.
     void frame(double elapsed_seconds) override;
-    // Space pauses, 1/2/3 choose the speed, + and − zoom, 0 or Home fit the map, the arrows pan.
+    // Space pauses, 1/2/3 choose the speed, + and − zoom, 0 or Home fit the map, the arrows pan
+    // (with the focus on the map they go from point to point instead).
     bool key_pressed(const QKeyEvent& key) override;
     // Share of the map's width or height one arrow press pans.
     static constexpr double PAN_SHARE = 0.15;

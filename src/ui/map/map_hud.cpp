@@ -56,6 +56,7 @@ MapHud MapHud::build(const GameState& game, int room) {
     hud.pause = UiTheme::mk_button(pause_text(game.is_paused()), 48, 14);
     hud.speed = UiTheme::mk_button(speed_text(game.game_speed), 48);
     hud.menu = UiTheme::mk_button(QStringLiteral("☰"), 48);
+    hud.menu->setAccessibleName(QStringLiteral("Меню"));
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(spacing);

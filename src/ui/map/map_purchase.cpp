@@ -53,13 +53,16 @@ void MapPurchase::tap(QPointF world, double zoom) {
 
     GameState& game = ctx_.services.game;
     const LocationPtr point = nearest_point(game, world, hit_radius(zoom));
-    if (!point) return;
-    const std::vector<MachinePtr> machines = game.machines_in(point->data->id);
+    if (point) press(point->data->id);
+}
+
+void MapPurchase::press(const std::string& location_id) {
+    const std::vector<MachinePtr> machines = ctx_.services.game.machines_in(location_id);
     if (!machines.empty()) {
         open_card(machines.front()->id);
         return;
     }
-    buy(point->data->id);
+    buy(location_id);
 }
 
 void MapPurchase::open_card(const std::string& machine_id) {

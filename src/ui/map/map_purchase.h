@@ -44,6 +44,8 @@ public:
     // A point's place in world units.
     static QPointF world_pos(const VMLocation& point);
 
+    // What a tap on the point does: its machine's card, or the offer to buy it.
+    void press(const std::string& location_id);
     void open_card(const std::string& machine_id);
     void buy(const std::string& location_id);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_refiner.h"
 #include "ui/map/city_visuals.h"
+#include "ui/map/map_accessible.h"
 
 namespace bodro {
 
@@ -39,8 +41,13 @@ constexpr double REFINE_MARGIN = 0.25;
 
 MapView::MapView(Services& services, QWidget* parent)
     : QWidget(parent), services_(services), camera_(UiTheme::content_scale()),
-      overlay_(services.game, services.economy), visuals_(CityPicture::instance().ready()),
-      device_ratio_(devicePixelRatioF()) {
+      overlay_(services.game, services.economy), point_focus_(services.game, camera_),
+      visuals_(CityPicture::instance().ready()), device_ratio_(devicePixelRatioF()) {
+    // Before anything asks assistive technology about the map.
+    install_map_accessibility();
+    setObjectName(QStringLiteral("MapView"));
+    setAccessibleName(QStringLiteral("Карта города"));
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setMinimumHeight(UiTheme::px(300));
@@ -88,6 +95,9 @@ void MapView::build_buttons() {
     zoom_in_->setObjectName(QStringLiteral("MapZoomIn"));
     zoom_out_->setObjectName(QStringLiteral("MapZoomOut"));
     home_->setObjectName(QStringLiteral("MapHome"));
+    zoom_in_->setAccessibleName(QStringLiteral("Приблизить"));
+    zoom_out_->setAccessibleName(QStringLiteral("Отдалить"));
+    home_->setAccessibleName(QStringLiteral("Весь город"));
     for (KitButton* b : {zoom_in_, zoom_out_, home_}) b->setParent(this);
     connect(zoom_in_, &QAbstractButton::clicked, this, [this] { camera_.zoom_in(); });
     connect(zoom_out_, &QAbstractButton::clicked, this, [this] { camera_.zoom_out(); });
@@ -231,6 +241,7 @@ void MapView::paintEvent(QPaintEvent*) {
     const bool fast = camera_.gesture_active();
     last_paint_fast_ = fast;
     paint_map(p, !fast);
+    if (hasFocus()) point_focus_.paint(p);
 }
 
 void MapView::resizeEvent(QResizeEvent* e) {
@@ -331,6 +342,47 @@ void MapView::mouseReleaseEvent(QMouseEvent* e) {
 void MapView::mouseMoveEvent(QMouseEvent* e) {
     if (ignore_mouse(e)) return;
     camera_.mouse_moved(e->position());
+}
+
+bool MapView::move_point_focus(QPointF direction) {
+    if (!point_focus_.move(direction)) return false;
+    update();
+    announce_point_focus(this, point_focus_.current());
+    return true;
+}
+
+void MapView::press_point(const std::string& location_id) {
+    if (!location_id.empty()) emit point_pressed(QString::fromStdString(location_id));
+}
+
+void MapView::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!point_focus_.active()) break;
+            if (!e->isAutoRepeat()) press_point(point_focus_.current());
+            return;
+        case Qt::Key_Escape:
+            // Out of the points to the next control; the arrows pan the map again.
+            if (!hasFocus()) break;
+            point_focus_.clear();
+            focusNextChild();
+            update();
+            return;
+        default:
+            break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void MapView::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void MapView::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void MapView::wheelEvent(QWheelEvent* e) {

@@ -7,6 +7,7 @@
 
 #include "ui/map/city_visuals.h"
 #include "ui/map/map_camera.h"
+#include "ui/map/map_point_focus.h"
 #include "ui/map/points_overlay.h"
 
 class QLabel;
@@ -47,6 +48,7 @@ public:
     explicit MapView(Services& services, QWidget* parent = nullptr);
     ~MapView() override;
 
+    Services& services() const { return services_; }
     // Changes made through camera() redraw the view and update the scale bar by themselves.
     MapCamera& camera() { return camera_; }
     const MapCamera& camera() const { return camera_; }
@@ -77,6 +79,15 @@ public:
     // gets as sharp a map as any other.
     double device_ratio() const { return device_ratio_; }
 
+    // The keyboard's point: Tab gives the map the focus, the arrows (sent by the map screen) move
+    // it from point to point, Enter presses the point, Escape lets go of it.
+    MapPointFocus& point_focus() { return point_focus_; }
+    const MapPointFocus& point_focus() const { return point_focus_; }
+    // Moves the point focus that way; false when no point lies there.
+    bool move_point_focus(QPointF direction);
+    // What a tap on the point does (point_pressed), from a key or assistive technology.
+    void press_point(const std::string& location_id);
+
     KitButton* zoom_in_button() const { return zoom_in_; }
     KitButton* zoom_out_button() const { return zoom_out_; }
     KitButton* home_button() const { return home_; }
@@ -86,6 +97,7 @@ public:
 
 signals:
     void tapped(QPointF map_pos);
+    void point_pressed(const QString& location_id);
 
 protected:
     bool event(QEvent* e) override;
@@ -95,6 +107,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void apply_focus();
@@ -113,6 +128,7 @@ private:
     Services& services_;
     MapCamera camera_;
     PointsOverlay overlay_;
+    MapPointFocus point_focus_;
     std::shared_ptr<const CityVisuals> visuals_;
     CityStill still_;
     CityRefiner* refiner_ = nullptr;  // child

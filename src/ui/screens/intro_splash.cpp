@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
@@ -79,14 +80,31 @@ IntroSplash::IntroSplash(QWidget* parent) : QWidget(parent), timeline_(new QVari
     timeline_->setEndValue(DURATION);
     timeline_->setDuration(static_cast<int>(DURATION * 1000));
     connect(timeline_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { set_time(v.toDouble()); });
-    connect(timeline_, &QVariantAnimation::finished, this, [this] {
-        hide();
-        emit finished();
-        deleteLater();
-    });
+    connect(timeline_, &QVariantAnimation::finished, this, &IntroSplash::end);
+    // A key meant for the window skips the splash before anything beneath sees it.
+    qApp->installEventFilter(this);
     raise();
     show();
     timeline_->start();
+}
+
+void IntroSplash::end() {
+    if (ended_) return;
+    ended_ = true;
+    qApp->removeEventFilter(this);
+    hide();
+    emit finished();
+    deleteLater();
+}
+
+void IntroSplash::skip() {
+    if (ended_) return;
+    timeline_->stop();
+    if (!fading_) {
+        fading_ = true;
+        emit fade_started();
+    }
+    end();
 }
 
 void IntroSplash::freeze_at(double t) {
@@ -105,17 +123,29 @@ void IntroSplash::set_time(double t) {
 
 bool IntroSplash::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    if (event->type() == QEvent::KeyPress && !ended_) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == window()) {
+            event->accept();
+            skip();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 bool IntroSplash::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+            // A tap skips the splash; it reaches nothing beneath.
+            event->accept();
+            skip();
+            return true;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
-        case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::TouchCancel:

@@ -6,7 +6,7 @@ class QVariantAnimation;
 namespace bodro {
 
 // The menu's intro: a cup that pops in, a filling bar and rising steam, then the whole splash
-// fades out and removes itself. It swallows all input while it exists.
+// fades out and removes itself. A tap or a key skips it at once; no other input passes it.
 class IntroSplash : public QWidget {
     Q_OBJECT
 
@@ -29,6 +29,8 @@ public:
     double time() const { return t_; }
     // Shows one moment of the timeline and stops it there (pictures of the splash).
     void freeze_at(double t);
+    // Ends the splash now, as its timeline's end would.
+    void skip();
 
 signals:
     // The splash begins to fade: from now on what lies beneath shows through.
@@ -43,9 +45,12 @@ protected:
 private:
     void set_time(double t);
 
+    void end();
+
     QVariantAnimation* timeline_;
     double t_ = 0.0;
     bool fading_ = false;
+    bool ended_ = false;
 };
 
 }  // namespace bodro

@@ -30,6 +30,7 @@ const QString MainMenu::HINT_TEXT = QStringLiteral(
 
 MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), building_(new IdleSteps(this)) {
     setObjectName("main_menu");
+    setAccessibleName(QStringLiteral("Главное меню"));
     Services& services = ctx_.services;
     open_screen(this, services.game);
     const bool capture = services.ads.capture_mode();
@@ -58,7 +59,7 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), buil
         });
     }
 
-    if (!capture && !ctx_.router.rebuilding()) splash_ = new IntroSplash(this);
+    if (!capture && !ctx_.router.rebuilding() && !services.game.reduce_motion) splash_ = new IntroSplash(this);
     if (splash_) {
         // Nothing under the splash shows before it fades, so the first frame is the splash alone.
         // The entrance fade would play unseen beneath it and is left out.

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "services/game_state.h"
+#include "ui/kit/escape_action.h"
+#include "ui/kit/kit_accessible.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/overlay_focus.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -84,9 +88,14 @@ Onboarding::Onboarding(QWidget* parent, GameState& game) : DimOverlay(parent, BA
     connect(skip_, &KitButton::clicked, this, &Onboarding::finish);
     connect(start_, &KitButton::clicked, this, &Onboarding::finish);
 
+    kit::set_accessible_role(this, QAccessible::Dialog);
+    setAccessibleName(QStringLiteral("Обучение"));
+    // It holds the keyboard as it holds the taps: Escape skips it.
+    kit::on_escape(this, [this] { finish(); });
     show_card(0);
     raise();
     show();
+    kit::hold_focus(this, next_);
 }
 
 void Onboarding::show_card(int index) {
@@ -100,10 +109,13 @@ void Onboarding::show_card(int index) {
 
     const bool first = index_ == 0;
     const bool last = index_ == count - 1;
+    QWidget* focused = QApplication::focusWidget();
     back_->setVisible(!first);
     skip_->setVisible(!last);
     next_->setVisible(!last);
     start_->setVisible(last);
+    // The button that had the keyboard may have gone: its place goes to the way on.
+    if (focused && isAncestorOf(focused) && !focused->isVisible()) (last ? start_ : next_)->setFocus();
     // Not yet sized: the resize that comes with showing places the panel, at the width it will have.
     if (!testAttribute(Qt::WA_PendingResizeEvent)) place_panel();
 }

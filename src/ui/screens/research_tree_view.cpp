@@ -6,11 +6,13 @@
 #include <memory>
 #include <set>
 
+#include <QAccessible>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
@@ -22,6 +24,8 @@
 #include "core/catalog.h"
 #include "core/econ.h"
 #include "core/money.h"
+#include "ui/kit/key_navigation.h"
+#include "ui/kit/spoken_text.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_theme.h"
@@ -303,7 +307,9 @@ void TreeLinks::paintEvent(QPaintEvent*) {
 
 ResearchTreeView::ResearchTreeView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ResearchTreeView"));
+    setAccessibleName(QStringLiteral("Древо технологий"));
     setAttribute(Qt::WA_AcceptTouchEvents);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     kit::set_tip(this, [this](const QPoint& pos) {
         const std::string id = layout_.hit(to_logical(pos) - offset_);
@@ -375,6 +381,10 @@ KitPanel* ResearchTreeView::make_box(const VMResearch& node) const {
     panel->body()->addLayout(title_lines(node, UiTheme::px(NODE_W) - m.left() - m.right()));
     panel->body()->addWidget(status);
     panel->body()->addStretch(1);
+    // Heard as one node: its title and state, the tip's text as its description.
+    panel->setAccessibleName(kit::spoken(QString::fromStdString(node.data->title) + QStringLiteral(", ") +
+                                         status_text(node)));
+    panel->setAccessibleDescription(kit::spoken(tip_text(*node.data)));
     return panel;
 }
 
@@ -402,6 +412,7 @@ void ResearchTreeView::rebuild(const std::vector<ResearchPtr>& research) {
     }
     place_layer();
     layer_->show();
+    place_focus_ring();
 }
 
 KitPanel* ResearchTreeView::node_box(const std::string& tech_id) const {
@@ -440,6 +451,106 @@ void ResearchTreeView::place_layer() {
     if (!layer_) return;
     const QRectF bounds = layout_.bounds();
     layer_->move(UiTheme::px(offset_.x() + bounds.left()), UiTheme::px(offset_.y() + bounds.top()));
+}
+
+namespace {
+
+// The keyboard's ring over a node's box.
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("NodeFocusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        BoxStyle box;
+        box.radius = 10;
+        paint_focus_ring(p, QRectF(rect()), box);
+    }
+};
+
+}  // namespace
+
+void ResearchTreeView::place_focus_ring() {
+    KitPanel* box = node_box(focused_);
+    if (!box || !hasFocus()) {
+        if (focus_ring_) focus_ring_->hide();
+        return;
+    }
+    if (!focus_ring_ || focus_ring_->parentWidget() != box->parentWidget()) {
+        delete focus_ring_;
+        focus_ring_ = new FocusRing(box->parentWidget());
+    }
+    focus_ring_->setGeometry(box->geometry());
+    focus_ring_->raise();
+    focus_ring_->show();
+}
+
+void ResearchTreeView::keep_in_view(const std::string& tech_id) {
+    const auto it = layout_.positions.find(tech_id);
+    if (it == layout_.positions.end()) return;
+    // The node's box, whole, with a margin, inside the view (all in logical pixels).
+    const QPointF centre = it->second + offset_;
+    const QSizeF view = QSizeF(size()) / std::max(UiTheme::content_scale(), 1e-9);
+    const double margin = 16.0;
+    const double half_w = NODE_W / 2.0 + margin, half_h = NODE_H / 2.0 + margin;
+    QPointF shift;
+    if (centre.x() - half_w < 0) shift.setX(half_w - centre.x());
+    else if (centre.x() + half_w > view.width()) shift.setX(view.width() - half_w - centre.x());
+    if (centre.y() - half_h < 0) shift.setY(half_h - centre.y());
+    else if (centre.y() + half_h > view.height()) shift.setY(view.height() - half_h - centre.y());
+    if (!shift.isNull()) move_tree(shift);
+}
+
+void ResearchTreeView::focus_node(const std::string& tech_id) {
+    if (!layout_.positions.count(tech_id)) return;
+    focused_ = tech_id;
+    keep_in_view(tech_id);
+    place_focus_ring();
+    if (KitPanel* box = node_box(tech_id); box && QAccessible::isActive()) {
+        QAccessibleEvent event(box, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void ResearchTreeView::keyPressEvent(QKeyEvent* e) {
+    if (const std::optional<QPointF> direction = kit::arrow_direction(e->key())) {
+        const auto at = layout_.positions.find(focused_);
+        if (at == layout_.positions.end()) {
+            // The first arrow picks the first technology that can be started, which the view
+            // opened on, or else the tree's first node.
+            if (!startable_.empty()) focus_node(startable_.front());
+            else if (!layout_.hits.empty()) focus_node(layout_.hits.front().first);
+            return;
+        }
+        std::vector<QPointF> places;
+        std::vector<std::string> ids;
+        for (const auto& [id, centre] : layout_.positions) {
+            places.push_back(centre);
+            ids.push_back(id);
+        }
+        const int next = kit::nearest_in_direction(at->second, places, *direction);
+        if (next >= 0) focus_node(ids[static_cast<std::size_t>(next)]);
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !focused_.empty()) {
+        if (!e->isAutoRepeat()) emit node_tapped(QString::fromStdString(focused_));
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ResearchTreeView::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    place_focus_ring();
+}
+
+void ResearchTreeView::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    place_focus_ring();
 }
 
 QPointF ResearchTreeView::to_logical(const QPointF& device) const {

@@ -94,6 +94,12 @@ public:
     // Moves the tree by a movement in logical pixels (no bounds).
     void move_tree(const QPointF& delta);
 
+    // The node the keyboard is on ("" before an arrow key chose one: the first startable one): the
+    // arrows go to the nearest node that way along the tree, Enter taps it, and the tree moves to
+    // keep it in view.
+    const std::string& focused_node() const { return focused_; }
+    void focus_node(const std::string& tech_id);
+
     // Title and status texts of a node's box.
     static QString status_text(const VMResearch& node);
     // The titles of the technologies a node waits for, comma-separated.
@@ -111,6 +117,9 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -120,6 +129,8 @@ private:
     KitPanel* make_box(const VMResearch& node) const;
     void place_layer();
     QPointF opening_offset() const;
+    void place_focus_ring();
+    void keep_in_view(const std::string& tech_id);
     void tap_at(const QPointF& view_pos);
     QPointF to_logical(const QPointF& device) const;
 
@@ -129,6 +140,8 @@ private:
     QPointF offset_ = OPENING_MARGIN;
     bool moved_ = false;  // by the player
     std::vector<std::string> startable_;
+    std::string focused_;
+    QPointer<QWidget> focus_ring_;
     bool dragging_ = false;
     QPointF touch_moved_;
     QPointF last_touch_;

@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 
 #include "services/services.h"
+#include "ui/app/interface_scale.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/motion.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
 #include "version.h"
@@ -19,6 +21,7 @@ namespace bodro {
 namespace {
 
 QString sound_label(bool on) { return on ? QStringLiteral("🔊 Звук: вкл") : QStringLiteral("🔇 Звук: выкл"); }
+QString motion_label(bool on) { return on ? QStringLiteral("Меньше анимации: вкл") : QStringLiteral("Меньше анимации: выкл"); }
 
 // The build label: the date this file was compiled, as yyyy.MM.dd.
 QString build_label() {
@@ -40,8 +43,8 @@ const QString SettingsScreen::VERSION = QStringLiteral(BODRO_VERSION);
 int SettingsScreen::scale_option(double ui_scale) {
     // A stored scale no option stands for (a save may hold 0.5 ... 2.0) lights none rather than a wrong one.
     int active = -1;
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(ui_scale - SCALES[i]) < 0.05) active = i;
+    for (int i = 0; i < static_cast<int>(INTERFACE_SCALES.size()); ++i)
+        if (std::abs(ui_scale - INTERFACE_SCALES[static_cast<std::size_t>(i)]) < 0.05) active = i;
     return active;
 }
 
@@ -93,9 +96,15 @@ QWidget* SettingsScreen::build_panel() {
     palette_row_ = UiTheme::segmented({QStringLiteral("Тёмная"), QStringLiteral("Светлая")}, game.dark_theme ? 0 : 1,
                                       [this](int option) { choose_palette(option); });
     body->addWidget(palette_row_);
-    scale_row_ = UiTheme::segmented({"0.9", "1.0", "1.1", "1.2"}, scale_option(game.ui_scale),
+    QStringList scales;
+    for (double scale : INTERFACE_SCALES) scales << QString::number(scale, 'f', 1);
+    scale_row_ = UiTheme::segmented(scales, scale_option(game.ui_scale),
                                     [this](int option) { choose_scale(option); });
     body->addWidget(scale_row_);
+    motion_ = add_button(body, UiTheme::button_secondary(motion_label(game.reduce_motion)), &SettingsScreen::toggle_motion);
+    // A switch: assistive technology tells whether it is on.
+    motion_->setCheckable(true);
+    motion_->setChecked(game.reduce_motion);
 
     body->addWidget(caption(QStringLiteral("Звук и вибрация")));
     sound_ = add_button(body, UiTheme::mk_button(sound_label(game.sound_enabled)), &SettingsScreen::toggle_sound);
@@ -153,9 +162,9 @@ void SettingsScreen::choose_palette(int option) {
 }
 
 void SettingsScreen::choose_scale(int option) {
-    if (option < 0 || option >= 4) return;
+    if (option < 0 || option >= static_cast<int>(INTERFACE_SCALES.size())) return;
     GameState& game = ctx_.services.game;
-    game.ui_scale = SCALES[option];
+    game.ui_scale = INTERFACE_SCALES[static_cast<std::size_t>(option)];
     // The window's hook rescales the whole interface at once (and so builds this screen again).
     game.apply_ui_scale();
     game.save_meta();
@@ -168,6 +177,15 @@ void SettingsScreen::toggle_sound() {
     sound_->setText(sound_label(game.sound_enabled));
     game.save_meta();
     save_now();
+}
+
+void SettingsScreen::toggle_motion() {
+    GameState& game = ctx_.services.game;
+    game.reduce_motion = !game.reduce_motion;
+    kit::set_reduced_motion(game.reduce_motion);
+    motion_->setText(motion_label(game.reduce_motion));
+    motion_->setChecked(game.reduce_motion);
+    game.save_meta();
 }
 
 void SettingsScreen::reset_hints() {

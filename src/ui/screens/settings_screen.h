@@ -18,7 +18,6 @@ class SettingsScreen : public Screen {
 
 public:
     static const QString VERSION;
-    static constexpr double SCALES[] = {0.9, 1.0, 1.1, 1.2};
     static constexpr double BANNER_HEIGHT = 96.0;
 
     SettingsScreen(AppContext& ctx, QWidget* parent = nullptr);
@@ -32,6 +31,7 @@ public:
     QWidget* palette_row() const { return palette_row_; }
     QWidget* scale_row() const { return scale_row_; }
     KitButton* sound_button() const { return sound_; }
+    KitButton* motion_button() const { return motion_; }
     QLabel* version_label() const { return version_; }
     QWidget* banner() const { return banner_; }
 
@@ -45,6 +45,7 @@ private:
     void choose_palette(int option);
     void choose_scale(int option);
     void toggle_sound();
+    void toggle_motion();
     void reset_hints();
     void replay_onboarding();
     void save_by_hand();
@@ -54,6 +55,7 @@ private:
     QWidget* palette_row_ = nullptr;
     QWidget* scale_row_ = nullptr;
     KitButton* sound_ = nullptr;
+    KitButton* motion_ = nullptr;
     QLabel* version_ = nullptr;
     QWidget* banner_ = nullptr;
 };
