@@ -1,7 +1,10 @@
 // The window keeps the player's size at every interface scale, on every screen.
+#include <limits>
+
 #include <QPointer>
 
 #include "front_fixture.h"
+#include "ui/app/interface_scale.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/screens/main_menu.h"
@@ -13,6 +16,26 @@ using testing::AppFixture;
 using testing::settle;
 
 class ScaleTest : public AppFixture {};
+
+TEST(StartingScale, FollowsTheDesktopsWishForLargerText) {
+    const struct {
+        double dpi, points, scale;
+    } cases[] = {
+        {96, 10, 1.0},   // a plain desktop
+        {96, 9, 1.0},    // a small font does not shrink the game
+        {72, 8, 1.0},
+        {120, 10, 1.2},  // 125 %
+        {144, 10, 1.5},
+        {192, 10, 2.0},  // QT_FONT_DPI=192
+        {96, 15, 1.5},   // a large default font
+        {96, 13.5, 1.2}, // halfway between two offers: the smaller
+        {288, 10, 2.0},  // beyond the largest offer
+        {0, -1, 1.0},    // nothing known
+        {std::numeric_limits<double>::quiet_NaN(), 20, 2.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(starting_scale(c.dpi, c.points), c.scale) << c.dpi << " dpi, " << c.points << " pt";
+}
 
 // Scales between the offered values used to widen the window without end: a screen's minimum
 // width above the window's raised the content scale, which raised that minimum again.

@@ -108,6 +108,44 @@ TEST_F(SettingsTest, InterfaceScaleRescalesEverythingAndComesBackOnRestart) {
     EXPECT_EQ(active_option(screen()->scale_row()), "1.2");
 }
 
+TEST_F(SettingsTest, TwiceTheSizeFromTheSettingsStillFitsTheWindow) {
+    open();
+    press("2.0");
+    EXPECT_DOUBLE_EQ(services().game.ui_scale, 2.0);
+    EXPECT_DOUBLE_EQ(UiTheme::content_scale(), 2.0);
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_DOUBLE_EQ(UiTheme::font_pixels(screen()->findChild<QLabel*>("ScreenTitle")->font()), 48.0);
+    EXPECT_EQ(active_option(screen()->scale_row()), "2.0");
+    // Every control is reachable within the window's width: the rows reflow, the body scrolls.
+    for (KitButton* b : screen()->findChildren<KitButton*>()) {
+        if (!b->isVisibleTo(screen())) continue;
+        const QRect r(b->mapTo(screen(), QPoint(0, 0)), b->size());
+        EXPECT_GE(r.left(), 0) << b->text().toStdString();
+        EXPECT_LE(r.right(), screen()->width()) << b->text().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(read_json("meta.json")["ui_scale"].get<double>(), 2.0);
+}
+
+TEST_F(SettingsTest, LessMotionIsASwitchThatIsKept) {
+    open();
+    KitButton* motion = screen()->motion_button();
+    ASSERT_NE(motion, nullptr);
+    EXPECT_FALSE(motion->isChecked());
+    press("Меньше анимации: выкл");
+    EXPECT_TRUE(services().game.reduce_motion);
+    EXPECT_TRUE(screen()->motion_button()->isChecked());
+    EXPECT_EQ(read_json("meta.json")["reduce_motion"], true);
+    // The next screen comes without its entrance fade, the menu without its splash.
+    window_->router().go("achievements");
+    settle();
+    EXPECT_EQ(current<Screen>()->graphicsEffect(), nullptr);
+    window_->router().go("main_menu");
+    settle();
+    EXPECT_EQ(current<MainMenu>()->splash(), nullptr);
+    restart();
+    EXPECT_TRUE(services().game.reduce_motion);
+}
+
 TEST_F(SettingsTest, ActiveScaleOptionForAStoredScale) {
     const struct {
         double stored;

@@ -1,4 +1,3 @@
-#include "ui/kit/motion.h"
 #include "ui/kit/kit_widgets.h"
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <QVariantAnimation>
 
 #include "ui/kit/kit_private.h"
+#include "ui/kit/motion.h"
 #include "ui/kit/shaped_text.h"
 #include "ui/kit/ui_theme.h"
 
