@@ -161,9 +161,12 @@ def wait_for_alert(fragment):
     return wait_for(f"an alert saying {fragment!r}", lambda: any(fragment in a for a in alerts))
 
 
-def session():
+def session(ready_file):
     listener = Atspi.EventListener.new(on_showing)
     listener.register("object:state-changed:showing")
+    pump()
+    if ready_file:
+        open(ready_file, "w").close()
     app = wait_for("the game on the accessibility bus", game)
     window = wait_for("the game's window", find("filler", "Бодрополис", within=app))
 
@@ -214,9 +217,9 @@ def session():
     confirm = wait_for("its \"Купить\"", find("push button", "Купить", within=buy))
     check(confirm.get_state_set().contains(Atspi.StateType.FOCUSED), "the purchase dialog's \"Купить\" has no focus")
     press(confirm)
-    wait_for_alert("Куплено")
     wait_for("the bought point named as ours",
              lambda: any(p.get_name().startswith(address + " — ваш автомат") for p in all_of_children(city)))
+    wait_for_alert("Куплено")
 
     ours = next(p for p in all_of_children(city) if p.get_name().startswith(address + " — ваш автомат"))
     press(ours)
@@ -244,8 +247,9 @@ def all_of_children(acc):
 
 
 def main():
+    ready_file = sys.argv[sys.argv.index("--ready") + 1] if "--ready" in sys.argv else None
     try:
-        session()
+        session(ready_file)
     except Fault as fault:
         print(f"FAULT: {fault}")
         return 1

@@ -27,8 +27,9 @@ command -v dbus-daemon >/dev/null 2>&1 || skip "dbus-daemon is not installed (De
 rm -rf "$work"
 mkdir -p "$work/data/bodropolis" "$work/config"
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/bodro-a11y.XXXXXX")
-x_pid='' bus_pid='' launcher_pid='' game_pid=''
+x_pid='' bus_pid='' launcher_pid='' game_pid='' client_pid=''
 cleanup() {
+  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   if [ -n "$launcher_pid" ]; then
     # The launcher's own bus daemon and the registry it started go with it.
@@ -89,11 +90,21 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 
 # The menu's hint seen, so that the tree is the menu's and the walkthrough's alone.
 printf '{"hints_seen": {"menu": true, "map": true}}' >"$work/data/bodropolis/meta.json"
+# The client listens before the game starts: a game that asked the registry for its listeners
+# before one registered could miss the registration and never send its events.
+"$python" "$client" --ready "$work/listening" "$@" &
+client_pid=$!
+for _ in $(seq 1 200); do
+  [ -e "$work/listening" ] && break
+  kill -0 "$client_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -e "$work/listening" ] || fail "the accessibility client did not start listening within 10 s"
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
   XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-"$python" "$client" "$@"
+wait "$client_pid"
 status=$?
 kill -0 "$game_pid" 2>/dev/null || fail "the game exited during the session"
 [ "$status" -eq 0 ] || fail "the accessibility client found faults (above)"
