@@ -8,7 +8,22 @@
 
 namespace bodro {
 
-SoundServer::SoundServer(const QString& scratch_dir) : scratch_(scratch_dir) {}
+SoundServer::SoundServer(const QString& scratch_dir) : scratch_(scratch_dir) {
+    // Everything the server and its clients keep goes under the scratch directory. No session bus
+    // and no display: the server must not reach, or start, anything of the desktop's.
+    const QString runtime = scratch_ + QStringLiteral("/run");
+    const QString home = scratch_ + QStringLiteral("/home");
+    QDir().mkpath(runtime);
+    QDir().mkpath(home);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("PULSE_SERVER", ("unix:" + scratch_ + QStringLiteral("/pulse.sock")).toLocal8Bit());
+    qputenv("PULSE_RUNTIME_PATH", (runtime + "/pulse").toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + scratch_ + "/no-bus").toLocal8Bit());
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+}
 
 SoundServer::~SoundServer() {
     for (QProcess* process : {&recorder_, &server_}) {
@@ -27,21 +42,8 @@ bool SoundServer::start() {
         return false;
     }
 
-    // Everything the server and its clients keep goes under the scratch directory. No session bus
-    // and no display: the server must not reach, or start, anything of the desktop's.
-    const QString runtime = scratch_ + QStringLiteral("/run");
-    const QString home = scratch_ + QStringLiteral("/home");
-    QDir().mkpath(runtime);
-    QDir().mkpath(home);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString socket = scratch_ + QStringLiteral("/pulse.sock");
-    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    qputenv("HOME", home.toLocal8Bit());
-    qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
-    qputenv("PULSE_RUNTIME_PATH", (runtime + "/pulse").toLocal8Bit());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + scratch_ + "/no-bus").toLocal8Bit());
-    qunsetenv("DISPLAY");
-    qunsetenv("WAYLAND_DISPLAY");
+    QFile::remove(socket);  // a killed server's
     server_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     recorder_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
 
@@ -61,6 +63,27 @@ bool SoundServer::start() {
         return false;
     }
     return true;
+}
+
+void SoundServer::kill() {
+    for (QProcess* process : {&recorder_, &server_}) {
+        process->kill();
+        process->waitForFinished(3000);
+    }
+}
+
+QString SoundServer::sink_state() {
+    // "0  bodro_test  module-null-sink.c  s16le 1ch 22050Hz  IDLE"
+    for (const QString& line : pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}).split('\n'))
+        if (line.section('\t', 1, 1) == QLatin1String(SINK)) return line.section('\t', -1).trimmed();
+    return {};
+}
+
+QString SoundServer::pactl(const QStringList& arguments) {
+    QProcess process;
+    process.start(pactl_, arguments);
+    if (!process.waitForFinished(2000) || process.exitCode() != 0) return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 bool SoundServer::start_recording() {
@@ -84,10 +107,7 @@ bool SoundServer::wait_for(const QStringList& pactl_arguments, int timeout_ms) {
     const QDeadlineTimer deadline(timeout_ms);
     while (!deadline.hasExpired()) {
         if (server_.state() != QProcess::Running) return false;
-        QProcess pactl;
-        pactl.start(pactl_, pactl_arguments);
-        if (pactl.waitForFinished(2000) && pactl.exitCode() == 0 && !pactl.readAllStandardOutput().trimmed().isEmpty())
-            return true;
+        if (!pactl(pactl_arguments).trimmed().isEmpty()) return true;
         QThread::msleep(20);
     }
     return false;

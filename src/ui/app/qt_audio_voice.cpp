@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QIODevice>
 #include <QLibrary>
@@ -27,10 +28,26 @@ QStringList audio_module_candidates() {
             bin.filePath(QStringLiteral(BODRO_AUDIO_MODULE_INSTALLED))};
 }
 
+OpenAudioOutput load_audio_module() {
+    for (const QString& path : audio_module_candidates()) {
+        QLibrary module(path);
+        // Never unloaded: Qt Multimedia keeps state until the program ends.
+        module.setLoadHints(QLibrary::PreventUnloadHint);
+        if (auto open = reinterpret_cast<OpenAudioOutput>(module.resolve(OPEN_AUDIO_OUTPUT))) return open;
+    }
+    return nullptr;
+}
+
+qint64 monotonic_ms() { return QDeadlineTimer::current().deadline(); }
+
+// How often the audio thread looks for a silence long enough to suspend the stream, while it plays.
+constexpr int IDLE_CHECK_MS = 250;
+constexpr qint64 BYTES_PER_SECOND = 2 * SoundManager::SAMPLE_RATE;
+
 }  // namespace
 
 // What the sink reads: the cue handed over last, from its first sample, then silence. It never runs
-// dry, so the one stream stays open and playing between cues.
+// dry, so the stream plays on between cues until it is suspended.
 class CueFeed : public QIODevice {
 public:
     // Called on the interface thread.
@@ -39,11 +56,22 @@ public:
         next_ = pcm;  // shares the cue's bytes: nothing is copied or allocated
         fresh_ = true;
     }
+    // A cue that was handed over for an output that could not be opened is not played by the next.
+    void drop() {
+        const std::lock_guard lock(mutex_);
+        next_ = QByteArray();
+        fresh_ = false;
+    }
+    // Nothing but silence has been read for `bytes`, and no cue waits to be read.
+    bool silent_for(qint64 bytes) {
+        const std::lock_guard lock(mutex_);
+        return !fresh_ && silence_ >= bytes;
+    }
 
     bool isSequential() const override { return true; }
     // Endless: were it ever at its end, the sink would drain the stream at a late wake-up
     // instead of carrying on.
-    qint64 bytesAvailable() const override { return SoundManager::SAMPLE_RATE * 2; }
+    qint64 bytesAvailable() const override { return BYTES_PER_SECOND; }
 
 protected:
     // Called on the audio thread.
@@ -55,10 +83,12 @@ protected:
                 playing_ = next_;
                 position_ = 0;
                 fresh_ = false;
+                silence_ = 0;
             }
             taken = std::min<qint64>(max_size, playing_.size() - position_);
             std::memcpy(data, playing_.constData() + position_, static_cast<size_t>(taken));
             position_ += taken;
+            silence_ += max_size - taken;
         }
         std::memset(data + taken, 0, static_cast<size_t>(max_size - taken));
         return max_size;
@@ -70,38 +100,71 @@ private:
     QByteArray next_;
     QByteArray playing_;
     qsizetype position_ = 0;
+    qint64 silence_ = 0;  // bytes of silence read since the last cue ended
     bool fresh_ = false;
 };
 
-// On the audio thread: loads the audio module and opens the output through it, and later closes it.
+// On the audio thread: opens the output through the audio module, suspends it in a silence, wakes
+// it, opens it again after a failure, and at last closes it.
 class AudioOutput : public QObject {
 public:
-    explicit AudioOutput(CueFeed& feed, std::atomic<QtAudioVoice::State>& state) : feed_(feed), state_(state) {}
-    ~AudioOutput() override { delete output_; }
+    AudioOutput(CueFeed& feed, std::atomic<QtAudioVoice::State>& state) : feed_(feed), state_(state) {
+        idle_check_.setInterval(IDLE_CHECK_MS);
+        connect(&idle_check_, &QTimer::timeout, this, &AudioOutput::suspend_if_idle);
+    }
+    ~AudioOutput() override { delete stream_; }
 
+    // Also a reopen: whatever was open before is closed first.
     void open() {
-        OpenAudioOutput open_output = nullptr;
-        for (const QString& path : audio_module_candidates()) {
-            QLibrary module(path);
-            // Never unloaded: Qt Multimedia keeps state until the program ends.
-            module.setLoadHints(QLibrary::PreventUnloadHint);
-            open_output = reinterpret_cast<OpenAudioOutput>(module.resolve(OPEN_AUDIO_OUTPUT));
-            if (open_output) break;
-        }
+        idle_check_.stop();
+        delete stream_;
+        stream_ = nullptr;
+        if (!open_output_) open_output_ = load_audio_module();
         // Unbuffered: a buffering device would read ahead 16 KiB (0.37 s) and pick a new cue up only then.
-        if (open_output) feed_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        output_ = open_output ? open_output(&feed_, SoundManager::SAMPLE_RATE, &AudioOutput::fail, &state_) : nullptr;
-        state_ = output_ ? QtAudioVoice::State::Open : QtAudioVoice::State::Silent;
+        if (open_output_ && !feed_.isOpen()) feed_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        stream_ = open_output_ ? open_output_(&feed_, SoundManager::SAMPLE_RATE, &AudioOutput::fail, this) : nullptr;
+        if (!stream_) {
+            feed_.drop();
+            state_ = QtAudioVoice::State::Silent;
+            return;
+        }
+        state_ = QtAudioVoice::State::Open;
+        idle_check_.start();
+    }
+
+    void wake() {
+        if (!stream_) return;
+        stream_->resume();
+        idle_check_.start();
     }
 
 private:
-    static void fail(void* state) {
-        *static_cast<std::atomic<QtAudioVoice::State>*>(state) = QtAudioVoice::State::Silent;
+    void suspend_if_idle() {
+        if (!stream_ || !feed_.silent_for(BYTES_PER_SECOND * QtAudioVoice::IDLE_AFTER_MS / 1000)) return;
+        auto open = QtAudioVoice::State::Open;
+        if (!state_.compare_exchange_strong(open, QtAudioVoice::State::Asleep)) return;
+        // A cue handed over just now found the stream still open and asked nothing: keep playing.
+        if (!feed_.silent_for(0)) {
+            auto asleep = QtAudioVoice::State::Asleep;
+            state_.compare_exchange_strong(asleep, QtAudioVoice::State::Open);
+            return;
+        }
+        // A cue from now on finds it asleep and asks for wake(), which comes after this.
+        stream_->suspend();
+        idle_check_.stop();
+    }
+
+    static void fail(void* context) {
+        auto* self = static_cast<AudioOutput*>(context);
+        self->idle_check_.stop();
+        self->state_ = QtAudioVoice::State::Silent;
     }
 
     CueFeed& feed_;
     std::atomic<QtAudioVoice::State>& state_;
-    QObject* output_ = nullptr;
+    OpenAudioOutput open_output_ = nullptr;
+    AudioStream* stream_ = nullptr;
+    QTimer idle_check_{this};
 };
 
 QtAudioVoice::QtAudioVoice(int open_after_ms) : feed_(std::make_unique<CueFeed>()) {
@@ -113,7 +176,9 @@ QtAudioVoice::QtAudioVoice(int open_after_ms) : feed_(std::make_unique<CueFeed>(
     auto* opener = new QTimer(output_);
     opener->setSingleShot(true);
     QObject::connect(opener, &QTimer::timeout, output_, [this] {
-        if (!open_asked_.exchange(true)) output_->open();
+        if (open_asked_.exchange(true)) return;
+        opened_at_ms_ = monotonic_ms();
+        output_->open();
     });
     opener->start(open_after_ms);
     // Moved with its active timer, which goes on in the audio thread.
@@ -129,11 +194,31 @@ QtAudioVoice::~QtAudioVoice() {
     thread_.wait();
 }
 
+void QtAudioVoice::ask(void (AudioOutput::*step)()) {
+    QMetaObject::invokeMethod(output_, step, Qt::QueuedConnection);
+}
+
 void QtAudioVoice::play(const QByteArray& pcm) {
-    if (pcm.isEmpty() || state_.load() == State::Silent) return;
+    if (pcm.isEmpty()) return;
+    State state = state_.load();
+    if (state == State::Silent) {
+        // At most one reopen every few seconds: a server that is gone must not cost every cue a try.
+        qint64 asked = opened_at_ms_.load();
+        const qint64 now = monotonic_ms();
+        if (now - asked < REOPEN_AFTER_MS || !opened_at_ms_.compare_exchange_strong(asked, now)) return;
+        state_ = State::Opening;
+        feed_->hand_over(pcm);
+        ask(&AudioOutput::open);
+        return;
+    }
     feed_->hand_over(pcm);
-    // A cue before the output was due opens it now (the only cue that allocates: the queued call).
-    if (!open_asked_.exchange(true)) QMetaObject::invokeMethod(output_, &AudioOutput::open, Qt::QueuedConnection);
+    if (state == State::Asleep && state_.compare_exchange_strong(state, State::Open)) {
+        ask(&AudioOutput::wake);
+    } else if (!open_asked_.exchange(true)) {
+        // A cue before the output was due opens it now.
+        opened_at_ms_ = monotonic_ms();
+        ask(&AudioOutput::open);
+    }
 }
 
 }  // namespace bodro

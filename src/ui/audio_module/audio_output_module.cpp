@@ -9,6 +9,8 @@
 #include <QMediaDevices>
 #include <QObject>
 
+#include "sound_server_probe.h"
+
 namespace {
 
 // The sink's buffer: enough that a late wake-up of the audio thread on a busy machine leaves no
@@ -22,7 +24,7 @@ bool is_failure(QAudio::Error error) {
 }
 
 // Owns the sink and keeps it reading from the feed.
-class AudioOutput : public QObject {
+class AudioOutput : public QObject, public bodro::AudioStream {
 public:
     AudioOutput(QAudioDevice device, const QAudioFormat& format) : sink_(new QAudioSink(device, format, this)) {
         sink_->setBufferSize(format.bytesForDuration(BUFFER_MS * 1000));
@@ -37,14 +39,18 @@ public:
         return !is_failure(sink_->error()) && sink_->state() != QAudio::StoppedState;
     }
 
+    void suspend() override { sink_->suspend(); }
+    void resume() override { sink_->resume(); }
+
 private:
     QAudioSink* sink_;
 };
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT QObject* bodro_open_audio_output(QIODevice* feed, int sample_rate,
+extern "C" Q_DECL_EXPORT bodro::AudioStream* bodro_open_audio_output(QIODevice* feed, int sample_rate,
                                                           void (*on_failure)(void*), void* context) {
+    if (!bodro::sound_server_answers()) return nullptr;
     QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
         const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
