@@ -9,6 +9,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   fontconfig fonts-dejavu-core fonts-noto-color-emoji
   pulseaudio pulseaudio-utils
+  # the vibration test: feedbackd on a session bus of its own
+  dbus-daemon dbus-bin feedbackd
   # the Debian packages' test and the game under a headless Wayland compositor
   dpkg-dev desktop-file-utils appstream groff-base lintian weston
   # the game read by a screen reader: the accessibility bus, a virtual X server, the AT-SPI client

@@ -12,6 +12,7 @@
 #include "ui/app/app_window.h"
 #include "ui/app/command_line.h"
 #include "ui/app/display_check.h"
+#include "ui/app/feedback_vibrator.h"
 #include "ui/app/qt_audio_voice.h"
 #include "ui/app/quit_saver.h"
 #include "ui/app/single_instance.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
 
     bodro::Platform platform;
     platform.voice = std::make_unique<bodro::QtAudioVoice>();
-    platform.vibrator = std::make_unique<bodro::NullVibrator>();
+    platform.vibrator = std::make_unique<bodro::FeedbackVibrator>();
     platform.ad_sdk = nullptr;  // AdManager falls back to its desktop stand-in
     bodro::Services services(std::move(platform));
 
