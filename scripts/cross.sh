@@ -41,9 +41,11 @@ else
   options=()
 fi
 
-# --- the tests under qemu, but those that start a child program (the killed save writer, the quit
-# driver, the sound server) and, in ./test's stage, the long soaks (five minutes under qemu)
-child_process_tests='^(SaveKill|WriteFaults|QuitSave|Ways/QuitSaveDeparture)\.|^sound\.'
+# --- the tests under qemu, but those that start a child program (the killed save writer, the
+# write-fault helper, the quit driver, the sound server, and the lock test's second game, which
+# must find the first one running: under qemu the first takes too long to start) and, in ./test's
+# stage, the long soaks (five minutes under qemu)
+child_process_tests='^(SaveKill|WriteFaults|QuitSave|Ways/QuitSaveDeparture)\.|^sound\.|^cli\.data_directory_lock$'
 soak_tests='^Soak\.'
 run_tests() {
   cd "$dir"
