@@ -42,8 +42,8 @@ TEST(StartingScale, FollowsTheDesktopsWishForLargerText) {
 TEST_F(ScaleTest, EveryScreenFitsTheWindowAtEveryScale) {
     returning_player(false);  // with the banner strips and the splash, as the player has them
     AppWindow& window = open_window("main_menu", {972, 1728});
-    // The window of a 1080 x 1920 screen, and a small one.
-    for (const QSize size : {QSize(972, 1728), QSize(540, 960)}) {
+    // The window of a 1080 x 1920 screen, a small one, and two landscape ones.
+    for (const QSize size : {QSize(972, 1728), QSize(540, 960), QSize(1280, 720), QSize(1920, 1080)}) {
         window.resize(size);
         for (const double scale : {0.5, 1.3, 1.5, 2.0}) {
             services().game.ui_scale = scale;

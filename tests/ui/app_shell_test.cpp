@@ -122,6 +122,24 @@ TEST(ShellGeometry, WindowIsPortraitAndFitsTheScreen) {
     }
 }
 
+// The 720 x 1280 canvas fitted into the window: a portrait window follows its width, a landscape
+// one its height, so nothing is scaled past the window's height.
+TEST(ShellGeometry, ContentScaleFitsTheCanvasIntoTheWindow) {
+    struct Case {
+        QSize window;
+        double ui_scale;
+        double expected;
+    };
+    const Case cases[] = {
+        {{720, 1280}, 1.0, 1.0},      {{540, 960}, 1.0, 0.75},        {{720, 1600}, 1.0, 1.0},  // taller: the width
+        {{1280, 720}, 1.0, 0.5625},   {{1920, 1080}, 1.0, 0.84375},   {{720, 1000}, 1.0, 1000.0 / 1280},
+        {{1280, 720}, 1.5, 0.84375},  {{0, 0}, 1.0, 1.0 / 1280},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(AppWindow::content_scale_for(c.window, c.ui_scale), c.expected)
+            << c.window.width() << "x" << c.window.height() << " at " << c.ui_scale;
+}
+
 // A screen that counts the frames it is given.
 class CountingScreen : public Screen {
 public:

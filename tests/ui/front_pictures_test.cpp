@@ -7,6 +7,7 @@
 #include <QScrollArea>
 
 #include "front_fixture.h"
+#include "support/layout_problems.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/screens/credits_dialog.h"
 #include "ui/screens/intro_splash.h"
@@ -18,40 +19,8 @@ namespace bodro {
 namespace {
 
 using testing::AppFixture;
+using testing::layout_problems;
 using testing::settle;
-
-bool inside_scroll_area(const QWidget* w, const QWidget* root) {
-    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
-        if (qobject_cast<const QScrollArea*>(p)) return true;
-    return false;
-}
-
-// Texts that do not fit their label or button, and widgets that reach out of the window.
-QStringList layout_problems(QWidget* root) {
-    QStringList problems;
-    const QRect bounds = root->rect();
-    for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(root) || w->width() <= 0) continue;
-        const QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
-        const QString name = w->metaObject()->className() + QString(" ");
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            if (label->text().isEmpty()) continue;
-            const QString what = name + "\"" + label->text().left(40) + "\"";
-            if (label->wordWrap()) {
-                if (label->heightForWidth(label->width()) > label->height() + 1) problems << what + " is cut off below";
-            } else if (label->sizeHint().width() > label->width() + 1) {
-                problems << what + " is cut off at the side";
-            }
-            if (!inside_scroll_area(w, root) && !bounds.contains(r)) problems << what + " sticks out of the window";
-        } else if (auto* button = qobject_cast<KitButton*>(w)) {
-            const QString what = name + "\"" + button->text() + "\"";
-            if (!button->text().isEmpty() && button->sizeHint().width() > button->width() + 1)
-                problems << what + " is narrower than its text";
-            if (!inside_scroll_area(w, root) && !bounds.contains(r)) problems << what + " sticks out of the window";
-        }
-    }
-    return problems;
-}
 
 struct View {
     const char* name;
@@ -144,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Views, PicturesTest,
                                            View{"dark_540_s12", true, {540, 960}, 1.2},
                                            View{"light_540_s12", false, {540, 960}, 1.2},
                                            View{"dark_720_s12", true, {720, 1280}, 1.2},
-                                           View{"light_720_s09", false, {720, 1280}, 0.9}),
+                                           View{"light_720_s09", false, {720, 1280}, 0.9},
+                                           View{"dark_1280x720", true, {1280, 720}, 1.0},
+                                           View{"light_1920x1080", false, {1920, 1080}, 1.0}),
                          [](const ::testing::TestParamInfo<View>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -42,7 +42,7 @@ AppWindow::AppWindow(Services& services, const ScreenRegistration& register_scre
     resize_debounce_.setSingleShot(true);
     resize_debounce_.setInterval(RESIZE_DEBOUNCE_MS);
     connect(&resize_debounce_, &QTimer::timeout, this, [this] {
-        // Only a change of width changes the scale; a taller or shorter window just relayouts.
+        // A size that keeps the scale (a taller portrait window) just relayouts.
         if (update_scale()) router_.rebuild();
     });
     connect(&frames_, &FrameLoop::frame, this, &AppWindow::on_frame);
@@ -68,8 +68,10 @@ void AppWindow::start(const QString& first_screen) {
     frames_.start();
 }
 
-double AppWindow::content_scale_for(int window_width, double ui_scale) {
-    return static_cast<double>(std::max(window_width, 1)) / CANVAS_WIDTH * ui_scale;
+double AppWindow::content_scale_for(QSize window, double ui_scale) {
+    const double across = static_cast<double>(std::max(window.width(), 1)) / CANVAS_WIDTH;
+    const double down = static_cast<double>(std::max(window.height(), 1)) / CANVAS_HEIGHT;
+    return std::min(across, down) * ui_scale;
 }
 
 QSize AppWindow::fitted_size(const QSize& available) {
@@ -84,7 +86,7 @@ QSize AppWindow::fitted_size(const QSize& available) {
 }
 
 bool AppWindow::update_scale() {
-    const double scale = content_scale_for(width(), services_.game.ui_scale);
+    const double scale = content_scale_for(size(), services_.game.ui_scale);
     if (std::abs(scale - UiTheme::content_scale()) < 1e-9) return false;
     UiTheme::set_content_scale(scale);
     return true;
@@ -92,7 +94,7 @@ bool AppWindow::update_scale() {
 
 void AppWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (event->oldSize().width() != event->size().width()) resize_debounce_.start();
+    resize_debounce_.start();
 }
 
 void AppWindow::on_frame(double elapsed_seconds) {

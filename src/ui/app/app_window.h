@@ -13,8 +13,8 @@ namespace bodro {
 
 class Services;
 
-// The one portrait window: hosts the shown screen, runs the frame loop and keeps the content
-// scale in step with the window width and GameState::ui_scale.
+// The one window, drawn for a portrait phone: hosts the shown screen, runs the frame loop and keeps
+// the content scale in step with the window's size and GameState::ui_scale.
 class AppWindow : public QWidget {
     Q_OBJECT
 
@@ -33,8 +33,9 @@ public:
     // Shows the first screen, starts the frame loop and the other screens' preparations.
     void start(const QString& first_screen = QStringLiteral("main_menu"));
 
-    // (width / 720) x ui_scale.
-    static double content_scale_for(int window_width, double ui_scale);
+    // The canvas fitted into the window, min(width / 720, height / 1280), x ui_scale: a 9:16 or
+    // taller window follows its width, a wider one (landscape) its height.
+    static double content_scale_for(QSize window, double ui_scale);
     // 9:16, fitted to 90 % of the available height (and width) of the screen.
     static QSize fitted_size(const QSize& available);
 
@@ -46,7 +47,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Sets the content scale from the current width; true when it changed.
+    // Sets the content scale from the current size; true when it changed.
     bool update_scale();
     void on_frame(double elapsed_seconds);
 
