@@ -8,13 +8,18 @@
 
 namespace bodro {
 
-bool EconomyManager::buy_point(const std::string& location_id) {
+ActionResult EconomyManager::check_buy_point(const std::string& location_id) const {
     const LocationPtr loc = game_.location(location_id);
-    if (!loc || !loc->data || loc->unlocked) return false;
-    if (!game_.machines_in(location_id).empty()) return false;
-    const double price = loc->data->price;
-    if (!game_.can_afford(price)) return false;
-    if (!game_.spend_money(price, MoneyCategory::PURCHASES)) return false;
+    if (!loc || !loc->data) return ActionResult::refused(Refusal::UNKNOWN);
+    if (loc->unlocked || !game_.machines_in(location_id).empty()) return ActionResult::refused(Refusal::TAKEN);
+    if (!game_.can_afford(loc->data->price)) return ActionResult::refused(Refusal::NO_MONEY, loc->data->price);
+    return ActionResult::done();
+}
+
+ActionResult EconomyManager::buy_point(const std::string& location_id) {
+    if (const ActionResult check = check_buy_point(location_id); !check) return check;
+    const LocationPtr loc = game_.location(location_id);
+    if (const ActionResult paid = pay(loc->data->price, MoneyCategory::PURCHASES); !paid) return paid;
 
     loc->unlocked = true;
     // The machine comes with the point, empty: it sells nothing until refilled.
@@ -33,16 +38,17 @@ bool EconomyManager::buy_point(const std::string& location_id) {
 
     play_success();
     emit game_.machines_changed();
-    return true;
+    return ActionResult::done();
 }
 
-bool EconomyManager::sell_point(const std::string& location_id) {
+ActionResult EconomyManager::sell_point(const std::string& location_id) {
     const LocationPtr loc = game_.location(location_id);
-    if (!loc || !loc->data || !loc->unlocked) return false;
+    if (!loc || !loc->data) return ActionResult::refused(Refusal::UNKNOWN);
+    if (!loc->unlocked) return ActionResult::refused(Refusal::NOT_OWNED);
     auto& machines = game_.machines;
     const auto first_removed = std::remove_if(machines.begin(), machines.end(),
                                               [&](const MachinePtr& m) { return m->location_id == location_id; });
-    if (first_removed == machines.end()) return false;
+    if (first_removed == machines.end()) return ActionResult::refused(Refusal::NOT_OWNED);
     // Jobs on the removed machines are dropped unpaid; nothing is refunded for machine or stock.
     machines.erase(first_removed, machines.end());
 
@@ -50,7 +56,7 @@ bool EconomyManager::sell_point(const std::string& location_id) {
     game_.add_money(round_whole(loc->data->price * 0.5), MoneyCategory::POINT_SALES);
     play_click();
     emit game_.machines_changed();
-    return true;
+    return ActionResult::done();
 }
 
 std::string EconomyManager::best_machine_type() const {
@@ -64,15 +70,14 @@ double EconomyManager::upgrade_cost(const VMMachine& machine) const {
     return round_whole(machine.data->price * 0.5 * machine.level);
 }
 
-bool EconomyManager::upgrade_machine(const std::string& machine_id) {
+ActionResult EconomyManager::upgrade_machine(const std::string& machine_id) {
     const MachinePtr m = game_.machine_by_id(machine_id);
     // A machine without a known type has no upgrade price; refuse rather than upgrade for free.
-    if (!m || !m->data) return false;
-    const double cost = upgrade_cost(*m);
-    if (!game_.spend_money(cost, MoneyCategory::PURCHASES)) return false;
+    if (!m || !m->data) return ActionResult::refused(Refusal::UNKNOWN);
+    if (const ActionResult paid = pay(upgrade_cost(*m), MoneyCategory::PURCHASES); !paid) return paid;
     m->level += 1;
     emit game_.machines_changed();
-    return true;
+    return ActionResult::done();
 }
 
 void EconomyManager::set_price(const std::string& machine_id, double new_price) {
@@ -113,31 +118,33 @@ double EconomyManager::repair_all_price() const {
     return round_whole(sum);
 }
 
-bool EconomyManager::service_refill_all() {
+ActionResult EconomyManager::service_refill_all() {
     const double price = refill_all_price();
-    if (price <= 0.0 || !game_.spend_money(price, MoneyCategory::REFILLS)) return false;
+    if (!(price > 0.0)) return ActionResult::refused(Refusal::NOTHING_TO_DO);
+    if (const ActionResult paid = pay(price, MoneyCategory::REFILLS); !paid) return paid;
     const PriceMap& prices = daily_prices();
     const double discount = game_.restock_discount();
     for (const MachinePtr& m : game_.machines) m->fill_stock(prices, discount);
     emit game_.machines_changed();
     play_success();
-    return true;
+    return ActionResult::done();
 }
 
-bool EconomyManager::service_repair_all() {
+ActionResult EconomyManager::service_repair_all() {
     const double price = repair_all_price();
-    if (price <= 0.0 || !game_.spend_money(price, MoneyCategory::REPAIRS)) return false;
+    if (!(price > 0.0)) return ActionResult::refused(Refusal::NOTHING_TO_DO);
+    if (const ActionResult paid = pay(price, MoneyCategory::REPAIRS); !paid) return paid;
     for (const MachinePtr& m : game_.machines) m->repair();
     emit game_.machines_changed();
     play_success();
-    return true;
+    return ActionResult::done();
 }
 
-bool EconomyManager::service_marketing_boost() {
-    if (!game_.spend_coins(MARKETING_BOOST_COINS)) return false;
+ActionResult EconomyManager::service_marketing_boost() {
+    if (!game_.spend_coins(MARKETING_BOOST_COINS)) return ActionResult::refused(Refusal::NO_COINS, MARKETING_BOOST_COINS);
     game_.festival_active = true;
     play_success();
-    return true;
+    return ActionResult::done();
 }
 
 double EconomyManager::hire_cost(Role role, int skill) const {
@@ -146,11 +153,12 @@ double EconomyManager::hire_cost(Role role, int skill) const {
     return data->base_salary * 3.0 + data->salary_per_skill * (skill - 1) * 3.0;
 }
 
-bool EconomyManager::hire_employee(Role role, int skill, const std::string& name) {
+ActionResult EconomyManager::hire_employee(Role role, int skill, const std::string& name) {
     const std::optional<EmployeeData> data = Catalog::role_by_enum(role);
+    if (!data) return ActionResult::refused(Refusal::UNKNOWN);
     // A skill below 1 would price the hire below three base wages, down to a payout.
-    if (!data || skill < 1) return false;
-    if (!game_.spend_money(hire_cost(role, skill), MoneyCategory::HIRING)) return false;
+    if (skill < 1) return ActionResult::refused(Refusal::BAD_AMOUNT);
+    if (const ActionResult paid = pay(hire_cost(role, skill), MoneyCategory::HIRING); !paid) return paid;
 
     auto taken = [this](const std::string& id) {
         return std::any_of(game_.employees.begin(), game_.employees.end(),
@@ -162,7 +170,7 @@ bool EconomyManager::hire_employee(Role role, int skill, const std::string& name
     game_.employees.push_back(std::make_shared<VMEmployee>("e" + std::to_string(number), name, data, skill));
     play_success();
     emit game_.machines_changed();
-    return true;
+    return ActionResult::done();
 }
 
 void EconomyManager::fire_employee(const std::string& employee_id) {

@@ -101,21 +101,6 @@ void EconomyManager::end_day() {
     emit game_.research_changed();
 }
 
-void EconomyManager::_bank_interest() {
-    // Interest grows the balances, not the money: booked as earned (or paid) and moved onto the
-    // deposit (or the debt), so it shows on the day it accrues and the wallet still adds up.
-    if (game_.deposit > 0.0) {
-        const double grown = round_kopecks(game_.deposit * 1.001);
-        game_.book_accrual(grown - game_.deposit, MoneyCategory::INTEREST_EARNED, MoneyCategory::DEPOSIT);
-        game_.deposit = grown;
-    }
-    if (game_.loan > 0.0) {
-        const double grown = round_kopecks(game_.loan * 1.002);
-        game_.book_accrual(grown - game_.loan, MoneyCategory::LOAN, MoneyCategory::INTEREST_PAID);
-        game_.loan = grown;
-    }
-}
-
 int EconomyManager::_roll_weather() {
     // The season of the day that is ending biases the next day's weather.
     const int season = Econ::season_for(game_.day);

@@ -6,20 +6,32 @@
 
 namespace bodro {
 
-void EconomyManager::start_refill(const std::string& machine_id) {
-    const MachinePtr m = game_.machine_by_id(machine_id);
-    if (!m || m->is_busy()) return;
-    // A full machine has nothing to fill; a job would only block a repair for a slot.
-    if (m->refill_cost(daily_prices(), game_.restock_discount()) <= 0.0) return;
-    m->task = ServiceJob{Task::REFILL, Econ::SLOT_SECONDS};
-    emit game_.machines_changed();
+namespace {
+
+ActionResult can_take_job(const MachinePtr& m) {
+    if (!m) return ActionResult::refused(Refusal::UNKNOWN);
+    if (m->is_busy()) return ActionResult::refused(Refusal::BUSY);
+    return ActionResult::done();
 }
 
-void EconomyManager::start_repair(const std::string& machine_id) {
+}  // namespace
+
+ActionResult EconomyManager::start_refill(const std::string& machine_id) {
     const MachinePtr m = game_.machine_by_id(machine_id);
-    if (!m || m->is_busy()) return;
+    if (const ActionResult free = can_take_job(m); !free) return free;
+    // A full machine has nothing to fill; a job would only block a repair for a slot.
+    if (m->refill_cost(daily_prices(), game_.restock_discount()) <= 0.0) return ActionResult::refused(Refusal::NOTHING_TO_DO);
+    m->task = ServiceJob{Task::REFILL, Econ::SLOT_SECONDS};
+    emit game_.machines_changed();
+    return ActionResult::done();
+}
+
+ActionResult EconomyManager::start_repair(const std::string& machine_id) {
+    const MachinePtr m = game_.machine_by_id(machine_id);
+    if (const ActionResult free = can_take_job(m); !free) return free;
     m->task = ServiceJob{Task::REPAIR, repair_duration(*m)};
     emit game_.machines_changed();
+    return ActionResult::done();
 }
 
 double EconomyManager::repair_duration(const VMMachine& machine) {

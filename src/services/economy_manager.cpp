@@ -20,6 +20,12 @@ void EconomyManager::attach(SaveManager* save, SoundManager* sound) {
     sound_ = sound;
 }
 
+ActionResult EconomyManager::pay(double price, MoneyCategory category) {
+    // A price that is negative or not a number is refused by spend_money too.
+    if (!game_.spend_money(price, category)) return ActionResult::refused(Refusal::NO_MONEY, price);
+    return ActionResult::done();
+}
+
 void EconomyManager::play_success() {
     if (sound_) sound_->success();
 }

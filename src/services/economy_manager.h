@@ -13,6 +13,7 @@
 #include "core/vm_location.h"
 #include "core/vm_machine.h"
 #include "core/vm_research.h"
+#include "services/action_result.h"
 
 namespace bodro {
 
@@ -44,9 +45,10 @@ struct DayReport {
 };
 
 // Simulates the economy: prices, demand and sales per slot, service jobs, the player's actions,
-// research, events, competitors and the day cycle. Sources are split by subject:
-// economy_sales.cpp, economy_jobs.cpp, economy_actions.cpp, economy_research.cpp,
-// economy_events.cpp, economy_day_cycle.cpp.
+// research, the bank, events, competitors and the day cycle. Sources are split by subject:
+// economy_sales.cpp, economy_jobs.cpp, economy_actions.cpp, economy_research.cpp, economy_bank.cpp,
+// economy_events.cpp, economy_day_cycle.cpp. The player's actions check everything first and
+// either carry the action out or refuse it with its reason, changing nothing.
 class EconomyManager : public QObject {
     Q_OBJECT
 
@@ -72,36 +74,46 @@ public:
     void advance_slot();
 
     // --- refill and repair jobs ---
-    void start_refill(const std::string& machine_id);
-    void start_repair(const std::string& machine_id);
+    ActionResult start_refill(const std::string& machine_id);
+    ActionResult start_repair(const std::string& machine_id);
     double work_speed() const;
     static double repair_duration(const VMMachine& machine);
 
     // --- purchases, services, staff ---
-    bool buy_point(const std::string& location_id);
-    bool sell_point(const std::string& location_id);
+    // What buy_point would answer now, without buying.
+    ActionResult check_buy_point(const std::string& location_id) const;
+    ActionResult buy_point(const std::string& location_id);
+    ActionResult sell_point(const std::string& location_id);
     std::string best_machine_type() const;
     double upgrade_cost(const VMMachine& machine) const;
-    bool upgrade_machine(const std::string& machine_id);
+    ActionResult upgrade_machine(const std::string& machine_id);
     void set_price(const std::string& machine_id, double new_price);
     double estimate_machine_profit(const VMMachine& machine);
     double refill_all_price();
     double repair_all_price() const;
-    bool service_refill_all();
-    bool service_repair_all();
-    bool service_marketing_boost();
+    ActionResult service_refill_all();
+    ActionResult service_repair_all();
+    ActionResult service_marketing_boost();
     double hire_cost(Role role, int skill) const;
-    bool hire_employee(Role role, int skill, const std::string& name);
+    ActionResult hire_employee(Role role, int skill, const std::string& name);
     void fire_employee(const std::string& employee_id);
     void toggle_rest(const std::string& employee_id);
 
     // --- research ---
-    bool can_start_research(const std::string& tech_id) const;
-    bool start_research(const std::string& tech_id);
+    ActionResult can_start_research(const std::string& tech_id) const;
+    ActionResult start_research(const std::string& tech_id);
     void boost_research(double hours);
-    bool service_finish_research();
+    ActionResult service_finish_research();
     void _advance_research();
     void _finish_research(VMResearch& node);
+
+    // --- the bank: the deposit and the loan, each with its history of the newest operations ---
+    static constexpr std::size_t BANK_HISTORY_MAX = 25;
+    ActionResult deposit(double amount);
+    ActionResult withdraw_deposit();
+    ActionResult take_loan(double amount);
+    // Repays `amount`, or the whole loan when it is smaller; never part of `amount`.
+    ActionResult repay_loan(double amount);
 
     // --- events and competitors ---
     void _roll_event();
@@ -170,6 +182,8 @@ private:
     const VMLocation* point_of(const std::string& location_id) const;
     std::vector<LocationPtr> point_index_of_;
     std::unordered_map<std::string_view, const VMLocation*> point_index_;
+    // Spends `price` from the money under `category`, or refuses with it.
+    ActionResult pay(double price, MoneyCategory category);
     void play_success();
     void play_click();
 

@@ -6,23 +6,27 @@
 
 namespace bodro {
 
-bool EconomyManager::can_start_research(const std::string& tech_id) const {
+ActionResult EconomyManager::can_start_research(const std::string& tech_id) const {
     const ResearchPtr node = game_.research_by_id(tech_id);
-    if (!node || !node->data || node->state != VMResearch::AVAILABLE) return false;
-    if (!game_.can_afford(node->data->cost)) return false;
-    return std::all_of(node->data->prerequisites.begin(), node->data->prerequisites.end(),
-                       [this](const std::string& id) { return game_.is_researched(id); });
+    if (!node || !node->data) return ActionResult::refused(Refusal::UNKNOWN);
+    const auto& prerequisites = node->data->prerequisites;
+    const bool prerequisites_done = std::all_of(prerequisites.begin(), prerequisites.end(),
+                                                [this](const std::string& id) { return game_.is_researched(id); });
+    if (node->state == VMResearch::LOCKED || !prerequisites_done) return ActionResult::refused(Refusal::LOCKED);
+    if (node->state != VMResearch::AVAILABLE) return ActionResult::refused(Refusal::NOT_AVAILABLE);
+    if (!game_.can_afford(node->data->cost)) return ActionResult::refused(Refusal::NO_MONEY, node->data->cost);
+    return ActionResult::done();
 }
 
-bool EconomyManager::start_research(const std::string& tech_id) {
+ActionResult EconomyManager::start_research(const std::string& tech_id) {
+    if (const ActionResult check = can_start_research(tech_id); !check) return check;
     const ResearchPtr node = game_.research_by_id(tech_id);
-    if (!node || !can_start_research(tech_id)) return false;
-    if (!game_.spend_money(node->data->cost, MoneyCategory::RESEARCH)) return false;
+    if (const ActionResult paid = pay(node->data->cost, MoneyCategory::RESEARCH); !paid) return paid;
     node->state = VMResearch::IN_PROGRESS;
     node->progress_hours = 0.0;
     play_click();
     emit game_.research_changed();
-    return true;
+    return ActionResult::done();
 }
 
 void EconomyManager::_advance_research() {
@@ -52,17 +56,17 @@ void EconomyManager::boost_research(double hours) {
     if (any) emit game_.research_changed();
 }
 
-bool EconomyManager::service_finish_research() {
+ActionResult EconomyManager::service_finish_research() {
     const auto it = std::find_if(game_.research.begin(), game_.research.end(),
                                  [](const ResearchPtr& n) { return n->state == VMResearch::IN_PROGRESS; });
-    if (it == game_.research.end()) return false;
-    if (!game_.spend_coins(FINISH_RESEARCH_COINS)) return false;
+    if (it == game_.research.end()) return ActionResult::refused(Refusal::NOTHING_TO_DO);
+    if (!game_.spend_coins(FINISH_RESEARCH_COINS)) return ActionResult::refused(Refusal::NO_COINS, FINISH_RESEARCH_COINS);
     VMResearch& node = **it;
     node.state = VMResearch::DONE;
     _finish_research(node);
     emit game_.research_changed();
     play_success();
-    return true;
+    return ActionResult::done();
 }
 
 void EconomyManager::_finish_research(VMResearch& node) {

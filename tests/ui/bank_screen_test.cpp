@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "bank_research_services_fixture.h"
+#include "front_fixture.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/screens/bank_screen.h"
 
@@ -12,6 +13,7 @@ namespace {
 using screens_test::button;
 using screens_test::press;
 using screens_test::text_colour;
+using testing::kit_toast_text;
 
 struct HistoryRow {
     QString date, operation, amount;
@@ -106,6 +108,7 @@ TEST_F(BankScreenTest, DepositNeedsTheWholeAmountInMoney) {
     EXPECT_EQ(game().deposit, 0.0);
     EXPECT_TRUE(game().deposit_history.empty());
     EXPECT_EQ(money_changes.count(), 0);
+    EXPECT_EQ(kit_toast_text(bank), "Не хватает денег (нужно 10000 ₽)");
 
     game().money = 10000.0;
     tap(bank, "+10 000");
@@ -130,6 +133,7 @@ TEST_F(BankScreenTest, WithdrawalTakesTheWholeDepositAndNothingWhenEmpty) {
     tap(bank, "Снять вклад");
     EXPECT_EQ(game().money, 500.0);
     EXPECT_TRUE(game().deposit_history.empty());
+    EXPECT_EQ(kit_toast_text(bank), "Вклад пуст");
 
     game().deposit = 20010.37;  // with a few days' interest
     tap(bank, "Снять вклад");
@@ -181,6 +185,12 @@ TEST_F(BankScreenTest, RepaymentIsCappedByTheLoanAndNeverPartial) {
             EXPECT_DOUBLE_EQ(game().loan_history[0].amount, c.entry);
         }
         EXPECT_EQ(bank->loan_label()->text(), BankScreen::format_amount(c.loan_after));
+        // A refusal says why: no loan to repay, or too little money for the sum.
+        const double sum = std::string(c.button) == "Погасить всё" ? c.loan : std::min(10000.0, c.loan);
+        const QString reason = c.entry != 0.0 ? QString()
+                               : c.loan == 0.0 ? QStringLiteral("Кредита нет")
+                                               : QString::asprintf("Не хватает денег (нужно %.0f ₽)", sum);
+        EXPECT_EQ(kit_toast_text(bank), reason);
     }
 }
 

@@ -64,6 +64,13 @@ inline QLabel* find_label(QWidget* root, const QString& text) {
     return nullptr;
 }
 
+// The text of the kit's toast shown over `root`, or an empty string when none is.
+inline QString kit_toast_text(QWidget* root) {
+    QWidget* toast = root ? root->findChild<QWidget*>("KitToast") : nullptr;
+    QLabel* label = toast ? toast->findChild<QLabel*>() : nullptr;
+    return label ? label->text() : QString();
+}
+
 // Answers the kit's confirmation open over `screen` with the button `answer`; false if none is open.
 inline bool answer_confirm(QWidget* screen, const QString& answer) {
     QWidget* dialog = screen ? screen->findChild<QWidget*>("KitConfirm") : nullptr;

@@ -140,7 +140,8 @@ TEST_F(Card, UpgradeWithoutMoneyChangesNothing) {
     game().money = 0.0;
     click(card->upgrade_button());
     EXPECT_EQ(machine_->level, 1);
-    EXPECT_TRUE(toasts(card).isEmpty());
+    EXPECT_EQ(toasts(card), QStringList{QString::asprintf("Не хватает денег (нужно %.0f ₽)",
+                                                          economy().upgrade_cost(*machine_))});
     game().money = 1e6;
     click(card->upgrade_button());
     EXPECT_EQ(machine_->level, 2);

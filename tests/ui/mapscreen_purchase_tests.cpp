@@ -150,7 +150,7 @@ TEST_F(MapTap, PurchaseRefusedWhenMoneyRanOutUnderTheDialog) {
     flush();
     EXPECT_EQ(game().machines.size(), machines);
     EXPECT_FALSE(p->unlocked);
-    EXPECT_TRUE(toasts(map).isEmpty());
+    EXPECT_EQ(toasts(map), QStringList{QString::asprintf("Не хватает денег (нужно %.0f ₽)", p->data->price)});
     EXPECT_EQ(dialogs(map), 0);
 }
 

@@ -13,6 +13,7 @@ namespace bodro {
 namespace {
 
 using testing::find_button;
+using testing::kit_toast_text;
 using testing::settle;
 
 class MarketScreenTest : public testing::AppFixture {
@@ -183,7 +184,7 @@ TEST_F(MarketScreenTest, ConfirmedPurchaseTurnsTheRowAndReEvaluatesTheOthers) {
     EXPECT_EQ(s->findChildren<KitRow*>().size(), 100);
 }
 
-TEST_F(MarketScreenTest, PurchaseRefusedAfterTheConfirmationJustClosesIt) {
+TEST_F(MarketScreenTest, PurchaseRefusedAfterTheConfirmationClosesItAndSaysWhy) {
     const LocationData& p = cheapest();
     PointsMarketScreen* s = open(p.price);
     tap(buy_button(s, p.id));
@@ -194,7 +195,7 @@ TEST_F(MarketScreenTest, PurchaseRefusedAfterTheConfirmationJustClosesIt) {
     EXPECT_EQ(dialog(s), nullptr);
     EXPECT_TRUE(services().game.machines_in(p.id).empty());
     EXPECT_NE(buy_button(s, p.id), nullptr);
-    EXPECT_EQ(s->findChild<QWidget*>("KitToast"), nullptr);
+    EXPECT_EQ(kit_toast_text(s), QString::asprintf("Не хватает денег (нужно %.0f ₽)", p.price));
 }
 
 TEST_F(MarketScreenTest, ListFollowsMachinesChangedFromElsewhere) {

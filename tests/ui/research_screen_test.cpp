@@ -226,8 +226,8 @@ TEST_F(ResearchScreenTest, TapsByNodeState) {
              e.boost_research(10.0);
          },
          "latte", 0, "Уже изучено", VMResearch::DONE},
-        {"unaffordable", [](GameState& g, EconomyManager&) { g.money = 14999.0; }, "latte", 0, "",
-         VMResearch::AVAILABLE},
+        {"unaffordable", [](GameState& g, EconomyManager&) { g.money = 14999.0; }, "latte", 0,
+         "Не хватает денег (нужно 15000 ₽)", VMResearch::AVAILABLE},
         {"in progress", [](GameState&, EconomyManager& e) { e.start_research("latte"); }, "latte", 0, "",
          VMResearch::IN_PROGRESS},
         // The 40 px between latte and americano belong to neither.

@@ -85,10 +85,11 @@ TEST_F(ServicesScreenTest, MoneyServicesReportSuccessAndShortage) {
     EXPECT_TRUE(s->refill_button()->isEnabled());
     EXPECT_EQ(s->coins_label()->text(), "🪙 Монеты: 7");
 
-    // Pressed again with nothing left to refill: the same refusal as for a short wallet.
+    // Pressed again with nothing left to refill: it says so, not that money is short.
     clear_toasts(s);
     press(s->refill_button());
-    EXPECT_EQ(toasts(s), QStringList{"Не хватает денег"});
+    EXPECT_EQ(toasts(s), QStringList{"Все автоматы уже полны"});
+    EXPECT_DOUBLE_EQ(game().money, money - price);
 
     clear_toasts(s);
     game().money = 1.0;
@@ -132,7 +133,7 @@ TEST_F(ServicesScreenTest, FinishingResearchNeedsOneInProgressAndCoins) {
     game().coins = 1000;
     ServicesScreen* s = open_services();
     press(s->finish_button());
-    EXPECT_EQ(toasts(s), QStringList{"Не хватает монет"}) << "also when nothing is being researched";
+    EXPECT_EQ(toasts(s), QStringList{"Нет исследования в работе"});
     EXPECT_EQ(game().coins, 1000);
 
     clear_toasts(s);

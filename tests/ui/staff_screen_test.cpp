@@ -15,6 +15,7 @@ namespace bodro {
 namespace {
 
 using testing::find_button;
+using testing::kit_toast_text;
 using testing::settle;
 
 class StaffScreenTest : public testing::AppFixture {
@@ -140,7 +141,7 @@ TEST_F(StaffScreenTest, HireThatCannotBePaidChangesNothing) {
     EXPECT_EQ(b->text(), before);
     EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(empty_line(s), "Пока нет сотрудников.");
-    EXPECT_EQ(s->findChild<QWidget*>("KitToast"), nullptr);
+    EXPECT_TRUE(kit_toast_text(s).startsWith("Не хватает денег (нужно ")) << kit_toast_text(s).toStdString();
 }
 
 TEST_F(StaffScreenTest, RestTogglesAndDismissalRemovesThePanel) {

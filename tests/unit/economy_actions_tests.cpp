@@ -21,16 +21,17 @@ protected:
                                              });
     }
 
-    // Every refusal must leave money, machines and signals untouched.
+    // Every refusal must give its reason and leave money, machines and signals untouched.
     template <typename Action>
-    void expect_refused(Action action) {
+    void expect_refused(Refusal why, Action action) {
         const double money = game().money;
         const int coins = game().coins;
         const std::size_t machines = game().machines.size();
         auto changed = count(&GameState::machines_changed);
         auto money_sig = count(&GameState::money_changed);
         const int cues = cues_->count;
-        EXPECT_FALSE(action());
+        const ActionResult result = action();
+        EXPECT_EQ(result.refusal, why);
         EXPECT_EQ(game().money, money);
         EXPECT_EQ(game().coins, coins);
         EXPECT_EQ(game().machines.size(), machines);
@@ -46,7 +47,7 @@ protected:
 TEST_F(ActionsTest, BuyingAPointNeedsItsExactPriceAndAFreeClosedPoint) {
     const LocationPtr p1 = game().location("p1");
     game().money = p1->data->price - 1.0;
-    expect_refused([&] { return econ().buy_point("p1"); });
+    expect_refused(Refusal::NO_MONEY, [&] { return econ().buy_point("p1"); });
     EXPECT_FALSE(p1->unlocked);
 
     game().money = p1->data->price;
@@ -59,11 +60,11 @@ TEST_F(ActionsTest, BuyingAPointNeedsItsExactPriceAndAFreeClosedPoint) {
     EXPECT_DOUBLE_EQ(game().money, 8000.0);
 
     game().money = 1e9;
-    expect_refused([&] { return econ().buy_point("p1"); });   // owned
-    expect_refused([&] { return econ().buy_point("p100"); }); // no such point
+    expect_refused(Refusal::TAKEN, [&] { return econ().buy_point("p1"); });   // owned
+    expect_refused(Refusal::UNKNOWN, [&] { return econ().buy_point("p100"); }); // no such point
     add_machine("p2");
     game().location("p2")->unlocked = false;
-    expect_refused([&] { return econ().buy_point("p2"); });   // a machine stands there
+    expect_refused(Refusal::TAKEN, [&] { return econ().buy_point("p2"); });   // a machine stands there
 }
 
 TEST_F(ActionsTest, ABoughtMachineStartsEmptyAtTheBestUnlockedType) {
@@ -119,10 +120,10 @@ TEST_F(ActionsTest, SellingAPointRefundsHalfItsPriceAndDropsItsMachine) {
     EXPECT_EQ(game().machines[0]->id, "m1");
     EXPECT_EQ(game().machines[1]->id, "m3");
 
-    expect_refused([&] { return econ().sell_point("p1"); });  // no longer owned
-    expect_refused([&] { return econ().sell_point("p9"); });
+    expect_refused(Refusal::NOT_OWNED, [&] { return econ().sell_point("p1"); });  // no longer owned
+    expect_refused(Refusal::NOT_OWNED, [&] { return econ().sell_point("p9"); });
     game().location("p9")->unlocked = true;                  // open, but empty
-    expect_refused([&] { return econ().sell_point("p9"); });
+    expect_refused(Refusal::NOT_OWNED, [&] { return econ().sell_point("p9"); });
     EXPECT_TRUE(game().location("p9")->unlocked);
 }
 
@@ -146,8 +147,8 @@ TEST_F(ActionsTest, UpgradesCostHalfTheTypePriceTimesTheLevel) {
     EXPECT_DOUBLE_EQ(game().money, 0.0);
     EXPECT_DOUBLE_EQ(econ().upgrade_cost(m1()), 60000.0);
     game().money = 59999.0;
-    expect_refused([&] { return econ().upgrade_machine("m1"); });
-    expect_refused([&] { return econ().upgrade_machine("m7"); });
+    expect_refused(Refusal::NO_MONEY, [&] { return econ().upgrade_machine("m1"); });
+    expect_refused(Refusal::UNKNOWN, [&] { return econ().upgrade_machine("m7"); });
 
     const MachinePtr energy = add_machine("p1", "energy");
     const MachinePtr premium = add_machine("p2", "premium");
@@ -197,7 +198,7 @@ TEST_F(ActionsTest, ProfitEstimateIsCachedUntilMachinesChange) {
 
 TEST_F(ActionsTest, RefillServiceChargesTheSurchargedSumAndFillsEveryMachine) {
     m1().stock = {80, 80, 80, 80};
-    expect_refused([&] { return econ().service_refill_all(); });  // everything full: price 0
+    expect_refused(Refusal::NOTHING_TO_DO, [&] { return econ().service_refill_all(); });  // everything full: price 0
 
     const MachinePtr a = add_machine("p1");
     const MachinePtr b = add_machine("p2");
@@ -209,7 +210,7 @@ TEST_F(ActionsTest, RefillServiceChargesTheSurchargedSumAndFillsEveryMachine) {
     EXPECT_DOUBLE_EQ(econ().refill_all_price(), price);
 
     game().money = price - 1;
-    expect_refused([&] { return econ().service_refill_all(); });
+    expect_refused(Refusal::NO_MONEY, [&] { return econ().service_refill_all(); });
     game().money = price;
     const double expense = econ()._day_expense;
     EXPECT_TRUE(econ().service_refill_all());
@@ -221,7 +222,7 @@ TEST_F(ActionsTest, RefillServiceChargesTheSurchargedSumAndFillsEveryMachine) {
 }
 
 TEST_F(ActionsTest, RepairServiceRoundsOnceAfterTheDiscountedSum) {
-    expect_refused([&] { return econ().service_repair_all(); });  // all at 100
+    expect_refused(Refusal::NOTHING_TO_DO, [&] { return econ().service_repair_all(); });  // all at 100
     research_done("cups");
     research_done("energy_machine");  // discount 0.15
     set_single_task("repair", 1);
@@ -237,7 +238,7 @@ TEST_F(ActionsTest, RepairServiceRoundsOnceAfterTheDiscountedSum) {
 
 TEST_F(ActionsTest, MarketingBoostCostsTwoHundredCoins) {
     game().coins = 199;
-    expect_refused([&] { return econ().service_marketing_boost(); });
+    expect_refused(Refusal::NO_COINS, [&] { return econ().service_marketing_boost(); });
     EXPECT_FALSE(game().festival_active);
     game().coins = 200;
     EXPECT_TRUE(econ().service_marketing_boost());
@@ -250,11 +251,11 @@ TEST_F(ActionsTest, HiringPricesThreeDaysOfWagesAndKeepsIdsUnique) {
     EXPECT_DOUBLE_EQ(econ().hire_cost(Role::TECHNICIAN, 1), 4500.0);
     EXPECT_DOUBLE_EQ(econ().hire_cost(Role::TECHNICIAN, 5), 8100.0);
     EXPECT_DOUBLE_EQ(econ().hire_cost(static_cast<Role>(7), 1), 0.0);
-    expect_refused([&] { return econ().hire_employee(static_cast<Role>(7), 1, "X"); });
-    expect_refused([&] { return econ().hire_employee(Role::TECHNICIAN, 0, "X"); });
-    expect_refused([&] { return econ().hire_employee(Role::TECHNICIAN, -3, "X"); });
+    expect_refused(Refusal::UNKNOWN, [&] { return econ().hire_employee(static_cast<Role>(7), 1, "X"); });
+    expect_refused(Refusal::BAD_AMOUNT, [&] { return econ().hire_employee(Role::TECHNICIAN, 0, "X"); });
+    expect_refused(Refusal::BAD_AMOUNT, [&] { return econ().hire_employee(Role::TECHNICIAN, -3, "X"); });
     game().money = 4499.0;
-    expect_refused([&] { return econ().hire_employee(Role::TECHNICIAN, 1, "X"); });
+    expect_refused(Refusal::NO_MONEY, [&] { return econ().hire_employee(Role::TECHNICIAN, 1, "X"); });
 
     game().money = 1e6;
     auto changed = count(&GameState::machines_changed);

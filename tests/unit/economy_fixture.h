@@ -10,6 +10,16 @@
 #include "services/data_dir.h"
 #include "services/services.h"
 
+namespace bodro {
+
+inline void PrintTo(Refusal refusal, std::ostream* out) { *out << "refusal " << static_cast<int>(refusal); }
+inline void PrintTo(const ActionResult& result, std::ostream* out) {
+    PrintTo(result.refusal, out);
+    *out << ", needed " << result.needed;
+}
+
+}  // namespace bodro
+
 namespace bodro::test {
 
 // Counts emissions of one signal for as long as the counter lives.

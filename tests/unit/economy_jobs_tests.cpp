@@ -120,6 +120,17 @@ TEST_F(JobsTest, ARepairAtFullConditionCostsNothingAndStillCounts) {
     EXPECT_TRUE(game().daily_tasks[0].done);
 }
 
+TEST_F(JobsTest, AMachineTakesOneJobAtATime) {
+    ASSERT_TRUE(econ().start_repair("m1"));
+    const ServiceJob job = m1().task;
+    auto changed = count(&GameState::machines_changed);
+    EXPECT_EQ(econ().start_refill("m1").refusal, Refusal::BUSY);
+    EXPECT_EQ(econ().start_repair("m1").refusal, Refusal::BUSY);
+    EXPECT_EQ(econ().start_refill("m9").refusal, Refusal::UNKNOWN);
+    EXPECT_EQ(m1().task, job);
+    EXPECT_EQ(changed->count, 0);
+}
+
 TEST_F(JobsTest, UnpaidJobsEndWithoutEffect) {
     set_single_task("repair", 1);
     m1().stock = {1, 2, 3, 4};

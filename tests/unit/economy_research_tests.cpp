@@ -18,8 +18,8 @@ protected:
 TEST_F(ResearchTest, StartingPaysTheCostOnceAndNeedsAnAvailableNode) {
     auto changed = count(&GameState::research_changed);
     game().money = 14999.99;
-    EXPECT_FALSE(econ().can_start_research("latte"));
-    EXPECT_FALSE(econ().start_research("latte"));
+    EXPECT_EQ(econ().can_start_research("latte"), ActionResult::refused(Refusal::NO_MONEY, 15000.0));
+    EXPECT_EQ(econ().start_research("latte"), ActionResult::refused(Refusal::NO_MONEY, 15000.0));
     EXPECT_EQ(changed->count, 0);
 
     game().money = 15000.0;
@@ -29,13 +29,13 @@ TEST_F(ResearchTest, StartingPaysTheCostOnceAndNeedsAnAvailableNode) {
     EXPECT_EQ(changed->count, 1);
 
     game().money = 1e6;
-    EXPECT_FALSE(econ().start_research("latte"));
-    EXPECT_FALSE(econ().start_research("cappuccino"));  // locked
-    EXPECT_FALSE(econ().start_research("warp_drive"));
+    EXPECT_EQ(econ().start_research("latte").refusal, Refusal::NOT_AVAILABLE);
+    EXPECT_EQ(econ().start_research("cappuccino").refusal, Refusal::LOCKED);
+    EXPECT_EQ(econ().start_research("warp_drive").refusal, Refusal::UNKNOWN);
     // A node marked available while its prerequisite is not done is still refused.
     node("cappuccino").state = VMResearch::AVAILABLE;
-    EXPECT_FALSE(econ().can_start_research("cappuccino"));
-    EXPECT_FALSE(econ().start_research("cappuccino"));
+    EXPECT_EQ(econ().can_start_research("cappuccino").refusal, Refusal::LOCKED);
+    EXPECT_EQ(econ().start_research("cappuccino").refusal, Refusal::LOCKED);
     EXPECT_DOUBLE_EQ(game().money, 1e6);
     EXPECT_EQ(changed->count, 1);
 }
@@ -108,7 +108,7 @@ TEST_F(ResearchTest, FinishingUnlocksItsGrantAndOpensDependentNodes) {
 TEST_F(ResearchTest, FinishingForCoinsTakesTheFirstNodeInProgress) {
     game().coins = 1000;
     auto changed = count(&GameState::research_changed);
-    EXPECT_FALSE(econ().service_finish_research());
+    EXPECT_EQ(econ().service_finish_research().refusal, Refusal::NOTHING_TO_DO);
     EXPECT_EQ(game().coins, 1000);
 
     start("cups");
@@ -116,7 +116,7 @@ TEST_F(ResearchTest, FinishingForCoinsTakesTheFirstNodeInProgress) {
     econ()._advance_research();  // latte at 2 of 4
     game().coins = 499;
     changed->count = 0;
-    EXPECT_FALSE(econ().service_finish_research());
+    EXPECT_EQ(econ().service_finish_research(), ActionResult::refused(Refusal::NO_COINS, 500.0));
     EXPECT_EQ(game().coins, 499);
     EXPECT_EQ(changed->count, 0);
 

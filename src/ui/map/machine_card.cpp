@@ -14,6 +14,7 @@
 #include "ui/app/app_context.h"
 #include "ui/app/frame_loop.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/stepper_input.h"
 #include "ui/kit/ui_theme.h"
@@ -87,6 +88,10 @@ void MachineCard::setup(MachinePtr machine) {
 void MachineCard::before_close() { disconnect(&ctx_.services.game, nullptr, this, nullptr); }
 
 void MachineCard::toast(const QString& text) { screen_toast(this, ScreenToastStyle::MACHINE_CARD, text); }
+
+void MachineCard::report(const ActionResult& result, const QString& nothing_to_do) {
+    if (!result) toast(refusal_text(result, nothing_to_do));
+}
 
 void MachineCard::step_price(int steps) {
     if (!machine_ || closing()) return;
@@ -206,11 +211,11 @@ void MachineCard::refresh() {
 
     repair_ = action({});  // its price follows the condition
     repair_->setEnabled(!busy && m.condition < 100.0);
-    connect(repair_, &QAbstractButton::clicked, this, [&economy, id] { economy.start_repair(id); });
+    connect(repair_, &QAbstractButton::clicked, this, [this, &economy, id] { report(economy.start_repair(id)); });
 
     upgrade_ = action(QString::asprintf("⬆ Улучшить (ур. %d) — %.0f ₽", m.level, economy.upgrade_cost(m)));
     upgrade_->setEnabled(!busy);
-    connect(upgrade_, &QAbstractButton::clicked, this, [&economy, id] { economy.upgrade_machine(id); });
+    connect(upgrade_, &QAbstractButton::clicked, this, [this, &economy, id] { report(economy.upgrade_machine(id)); });
 
     advert_ = action(QStringLiteral("📺 Смотреть рекламу: ×2 доход"));
     connect(advert_, &QAbstractButton::clicked, this, &MachineCard::watch_advert);
@@ -222,7 +227,9 @@ void MachineCard::refresh() {
         body_->addWidget(sell_);
         const std::string location_id = m.location_id;
         connect(sell_, &QAbstractButton::clicked, this, [this, &economy, location_id] {
-            if (economy.sell_point(location_id)) close_card();
+            const ActionResult sold = economy.sell_point(location_id);
+            if (sold) close_card();
+            else report(sold);
         });
     }
 
@@ -243,12 +250,7 @@ void MachineCard::show_estimate() {
 
 void MachineCard::refill() {
     if (!machine_ || closing()) return;
-    EconomyManager& economy = ctx_.services.economy;
-    if (machine_->refill_cost(economy.daily_prices(), ctx_.services.game.restock_discount()) <= 0.0) {
-        toast(QStringLiteral("Автомат уже заполнен"));
-        return;
-    }
-    economy.start_refill(machine_->id);
+    report(ctx_.services.economy.start_refill(machine_->id), QStringLiteral("Автомат уже заполнен"));
 }
 
 void MachineCard::update_figures() {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/vm_machine.h"
+#include "services/action_result.h"
 #include "ui/kit/dimmed_overlay.h"
 
 class QLabel;
@@ -68,6 +69,8 @@ private:
     void refill();
     void watch_advert();
     void toast(const QString& text);
+    // A refusal's reason as a toast; nothing for an action that was done.
+    void report(const ActionResult& result, const QString& nothing_to_do = {});
 
     AppContext& ctx_;
     MachinePtr machine_;

@@ -10,6 +10,7 @@
 #include "services/services.h"
 #include "ui/app/app_context.h"
 #include "ui/app/frame_loop.h"
+#include "ui/kit/refusal_text.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/machine_card.h"
 
@@ -76,26 +77,27 @@ void MapPurchase::open_card(const std::string& machine_id) {
 }
 
 void MapPurchase::buy(const std::string& location_id) {
-    GameState& game = ctx_.services.game;
-    const LocationPtr point = game.location(location_id);
-    if (!point || !point->data) return;
-    const LocationData& data = *point->data;
-    if (game.money < data.price) {
-        screen_toast(screen_, ScreenToastStyle::MAP, QString::asprintf("Не хватает денег (нужно %.0f ₽)", data.price));
+    EconomyManager* economy = &ctx_.services.economy;
+    // Asked before the dialog too, so that a purchase bound to fail offers none.
+    if (const ActionResult check = economy->check_buy_point(location_id); !check) {
+        screen_toast(screen_, ScreenToastStyle::MAP, refusal_text(check));
         return;
     }
+    const LocationData& data = *ctx_.services.game.location(location_id)->data;
     const QString title = QString::fromStdString(data.title);
     const QString body =
         title + QStringLiteral("\n") +
         QString::asprintf("Цена: %.0f ₽ · Трафик ~%.0f ч/д · Аренда %.0f ₽/д", data.price, data.base_traffic,
                           data.rent_per_day);
-    EconomyManager* economy = &ctx_.services.economy;
     QPointer<QWidget> screen(screen_);
-    // The game runs on under the dialog: buy_point checks money and the point again.
+    // The game runs on under the dialog: buy_point checks money and the point again, and a refusal
+    // then says why.
     UiTheme::confirm(screen_, QStringLiteral("Покупка точки"), body, QStringLiteral("Купить"),
                      [economy, screen, location_id, title] {
-                         if (economy->buy_point(location_id) && screen)
-                             screen_toast(screen, ScreenToastStyle::MAP, QStringLiteral("✅ Куплено: ") + title);
+                         const ActionResult bought = economy->buy_point(location_id);
+                         if (!screen) return;
+                         screen_toast(screen, ScreenToastStyle::MAP,
+                                      bought ? QStringLiteral("✅ Куплено: ") + title : refusal_text(bought));
                      });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/money_text.h"
+#include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
 
@@ -37,10 +39,11 @@ void set_text_colour(QLabel* label, const QColor& colour) {
     label->setPalette(pal);
 }
 
-// Shows the newest entries only, and keeps only those.
+// The newest HISTORY_ROWS entries of a history, oldest first.
 template <typename T>
-void keep_newest(std::vector<T>& list, std::size_t n) {
-    if (list.size() > n) list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(n));
+std::span<const T> newest(const std::vector<T>& list) {
+    const std::span<const T> all(list);
+    return list.size() > BankScreen::HISTORY_ROWS ? all.last(BankScreen::HISTORY_ROWS) : all;
 }
 
 KitPanel* bank_card(const QColor& fill, const QString& title_text, QLabel*& amount) {
@@ -69,7 +72,8 @@ QHBoxLayout* button_row(std::initializer_list<KitButton*> buttons) {
 const QString BankScreen::HINT_TEXT = QStringLiteral(
     "Банк: вклад приносит +0,1% в день, кредит стоит −0,2% в день. История операций — по трём вкладкам ниже.");
 
-BankScreen::BankScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), game_(ctx.services.game) {
+BankScreen::BankScreen(AppContext& ctx, QWidget* parent)
+    : Screen(ctx, parent), game_(ctx.services.game), economy_(ctx.services.economy) {
     setObjectName(QStringLiteral("bank"));
     open_game_screen(this, game_);
 
@@ -135,10 +139,11 @@ QWidget* BankScreen::build_deposit_card() {
     KitButton* plus50 = UiTheme::mk_button(QStringLiteral("+50 000"));
     KitButton* plus100 = UiTheme::mk_button(QStringLiteral("+100 000"));
     KitButton* withdraw = UiTheme::mk_button(QStringLiteral("Снять вклад"));
-    connect(plus10, &QAbstractButton::clicked, this, [this] { _deposit(10000.0); });
-    connect(plus50, &QAbstractButton::clicked, this, [this] { _deposit(50000.0); });
-    connect(plus100, &QAbstractButton::clicked, this, [this] { _deposit(100000.0); });
-    connect(withdraw, &QAbstractButton::clicked, this, [this] { _withdraw(); });
+    connect(plus10, &QAbstractButton::clicked, this, [this] { report(economy_.deposit(10000.0)); });
+    connect(plus50, &QAbstractButton::clicked, this, [this] { report(economy_.deposit(50000.0)); });
+    connect(plus100, &QAbstractButton::clicked, this, [this] { report(economy_.deposit(100000.0)); });
+    connect(withdraw, &QAbstractButton::clicked, this,
+            [this] { report(economy_.withdraw_deposit(), QStringLiteral("Вклад пуст")); });
     card->body()->addLayout(button_row({plus10, plus50, plus100}));
     card->body()->addWidget(withdraw);
     return card;
@@ -150,10 +155,12 @@ QWidget* BankScreen::build_loan_card() {
     KitButton* take = UiTheme::mk_button(QStringLiteral("Взять 50 000"));
     KitButton* repay = UiTheme::mk_button(QStringLiteral("Погасить 10 000"));
     KitButton* repay_all = UiTheme::mk_button(QStringLiteral("Погасить всё"));
-    connect(take, &QAbstractButton::clicked, this, [this] { _take_loan(LOAN_AMOUNT); });
-    connect(repay, &QAbstractButton::clicked, this, [this] { _repay(REPAY_STEP); });
+    const QString no_loan = QStringLiteral("Кредита нет");
+    connect(take, &QAbstractButton::clicked, this, [this] { report(economy_.take_loan(LOAN_AMOUNT)); });
+    connect(repay, &QAbstractButton::clicked, this, [this, no_loan] { report(economy_.repay_loan(REPAY_STEP), no_loan); });
     // The whole loan as it stands at the moment of the tap.
-    connect(repay_all, &QAbstractButton::clicked, this, [this] { _repay(game_.loan); });
+    connect(repay_all, &QAbstractButton::clicked, this,
+            [this, no_loan] { report(economy_.repay_loan(game_.loan), no_loan); });
     card->body()->addLayout(button_row({take, repay}));
     card->body()->addWidget(repay_all);
     return card;
@@ -184,36 +191,8 @@ QWidget* BankScreen::build_tabs() {
 
 QString BankScreen::format_amount(double value) { return money_text(value); }
 
-void BankScreen::_deposit(double amount) {
-    if (!(amount > 0.0) || !game_.can_afford(amount)) return;
-    game_.deposit = round_kopecks(game_.deposit + amount);
-    game_.deposit_history.push_back({game_.day, amount});
-    game_.spend_money(amount, MoneyCategory::DEPOSIT);  // announces money_changed, after the bank fields are in place
-    _refresh();
-}
-
-void BankScreen::_withdraw() {
-    if (!(game_.deposit > 0.0)) return;
-    const double sum = game_.deposit;
-    game_.deposit = 0.0;
-    game_.deposit_history.push_back({game_.day, -sum});
-    game_.add_money(sum, MoneyCategory::DEPOSIT);
-    _refresh();
-}
-
-void BankScreen::_take_loan(double amount) {
-    game_.loan = round_kopecks(game_.loan + amount);
-    game_.loan_history.push_back({game_.day, amount});
-    game_.add_money(amount, MoneyCategory::LOAN);
-    _refresh();
-}
-
-void BankScreen::_repay(double amount) {
-    const double sum = std::min(amount, game_.loan);
-    if (!(sum > 0.0) || !game_.can_afford(sum)) return;  // no partial repayment
-    game_.loan = std::max(0.0, round_kopecks(game_.loan - sum));
-    game_.loan_history.push_back({game_.day, -sum});
-    game_.spend_money(sum, MoneyCategory::LOAN);
+void BankScreen::report(const ActionResult& result, const QString& nothing_to_do) {
+    if (!result) UiTheme::toast(this, refusal_text(result, nothing_to_do), QStringLiteral("error"));
     _refresh();
 }
 
@@ -225,10 +204,6 @@ void BankScreen::show_amounts() {
 
 void BankScreen::_refresh() {
     show_amounts();
-    // The bank's own histories are bounded here. The profit-and-loss list belongs to the day end
-    // (which keeps 60 days for the statistics graph), so the bank only shows its newest days.
-    keep_newest(game_.deposit_history, HISTORY_ROWS);
-    keep_newest(game_.loan_history, HISTORY_ROWS);
     fill_history();
     style_tabs();
 }
@@ -241,7 +216,7 @@ void BankScreen::fill_history() {
             add_history_empty(QStringLiteral("Нет операций"));
             return;
         }
-        for (const BankEntry& e : list) {
+        for (const BankEntry& e : newest(list)) {
             const bool in = e.amount >= 0.0;
             const QString op = tab_ == 1 ? (in ? QStringLiteral("Пополнение вклада") : QStringLiteral("Снятие со вклада"))
                                          : (in ? QStringLiteral("Выдан кредит") : QStringLiteral("Погашение кредита"));
@@ -254,9 +229,7 @@ void BankScreen::fill_history() {
         add_history_empty(QStringLiteral("Нет записей"));
         return;
     }
-    const std::size_t first = pnl.size() > HISTORY_ROWS ? pnl.size() - HISTORY_ROWS : 0;
-    for (std::size_t i = first; i < pnl.size(); ++i) {
-        const PnlEntry& e = pnl[i];
+    for (const PnlEntry& e : newest(pnl)) {
         // A day's gain in the good colour: in gold it differed from a loss's red by only 1.07:1.
         add_history_row(e.day, QStringLiteral("+%1 / %2%3").arg(format_amount(e.revenue), MINUS_SIGN, format_amount(e.expense)),
                         format_amount(e.profit), UiTheme::COL_GOOD);

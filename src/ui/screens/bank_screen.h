@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "services/action_result.h"
 #include "ui/app/screen.h"
 
 class QLabel;
@@ -12,19 +13,20 @@ class QVBoxLayout;
 
 namespace bodro {
 
+class EconomyManager;
 class GameState;
 class KitButton;
 
 // The bank: the main account, a deposit at +0.1 % a day, loans at 0.2 % a day, and three
-// histories (profit and loss, deposit, loan). It carries out its own operations on the game's
-// bank fields; the day end charges the interest.
+// histories (profit and loss, deposit, loan). The economy carries out its operations and the day
+// end charges the interest; a refusal shows its reason.
 class BankScreen : public Screen {
     Q_OBJECT
 
 public:
     static const QString HINT_TEXT;
-    // Each history list is shown (and the bank's own two kept) at its newest entries only.
-    static constexpr int HISTORY_ROWS = 25;
+    // Each history list is shown at its newest entries only.
+    static constexpr std::size_t HISTORY_ROWS = 25;
     static constexpr double LOAN_AMOUNT = 50000.0;
     static constexpr double REPAY_STEP = 10000.0;
 
@@ -46,10 +48,8 @@ private:
     QWidget* build_loan_card();
     QWidget* build_tabs();
 
-    void _deposit(double amount);
-    void _withdraw();
-    void _take_loan(double amount);
-    void _repay(double amount);
+    // Shows a refusal's reason (see refusal_text) and what changed.
+    void report(const ActionResult& result, const QString& nothing_to_do = {});
     void _refresh();
     void show_amounts();
     void fill_history();
@@ -60,6 +60,7 @@ private:
     void style_tabs();
 
     GameState& game_;
+    EconomyManager& economy_;
     int tab_ = 0;
     QList<KitButton*> tabs_;
     QLabel* money_ = nullptr;

@@ -11,6 +11,7 @@
 #include "services/services.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_theme.h"
@@ -151,8 +152,11 @@ void EmployeesScreen::hire(int index) {
     Offer& offer = offers_[index];
     if (!offer.button->isEnabled()) return;
     const QString name = NAME_POOL[static_cast<int>(shared_rng().randint(0, NAME_POOL.size() - 1))];
-    // A refusal (money short) leaves the offer as it was, without a word.
-    if (!economy_.hire_employee(offer.role.role, offer.skill, name.toStdString())) return;
+    // A refusal (money short) leaves the offer as it was and says why.
+    if (const ActionResult hired = economy_.hire_employee(offer.role.role, offer.skill, name.toStdString()); !hired) {
+        UiTheme::toast(this, refusal_text(hired), QStringLiteral("error"));
+        return;
+    }
     offer.button->setText(QStringLiteral("Нанято: %1").arg(name));
     offer.button->setEnabled(false);
 }

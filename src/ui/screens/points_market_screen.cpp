@@ -12,6 +12,7 @@
 #include "ui/app/router.h"
 #include "ui/kit/kit_row.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
 
@@ -162,8 +163,11 @@ void PointsMarketScreen::ask_to_buy(const std::string& location_id) {
     UiTheme::confirm(this, QStringLiteral("Покупка точки"), body, QStringLiteral("Купить"), [self, location_id] {
         if (!self) return;
         const int before = self->rebuilds_;
-        // A refusal (money spent meanwhile) just closes the dialog.
-        if (!self->economy_.buy_point(location_id)) return;
+        // Money spent meanwhile: the dialog closes and the reason shows.
+        if (const ActionResult bought = self->economy_.buy_point(location_id); !bought) {
+            UiTheme::toast(self, refusal_text(bought), QStringLiteral("error"));
+            return;
+        }
         // The purchase announces machines_changed, which has rebuilt the list already.
         if (self->rebuilds_ == before) self->refresh();
     });

@@ -9,6 +9,7 @@
 #include "services/services.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/screens/research_tree_view.h"
@@ -73,8 +74,8 @@ void ResearchScreen::on_node_tapped(const QString& tech_id) {
     if (!node) return;
     switch (node->state) {
         case VMResearch::AVAILABLE:
-            // Short of money: nothing to say, the price is on the box.
-            if (services.economy.can_start_research(id)) services.economy.start_research(id);
+            if (const ActionResult started = services.economy.start_research(id); !started)
+                screen_toast(this, ScreenToastStyle::RESEARCH, refusal_text(started));
             break;
         case VMResearch::LOCKED:
             screen_toast(this, ScreenToastStyle::RESEARCH,

@@ -7,6 +7,7 @@
 #include "services/services.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_theme.h"
@@ -23,6 +24,17 @@ QLabel* caption(const QString& text) {
     QLabel* label = UiTheme::muted(text, 14);
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+// What a service's tap is answered with: "Готово!" or the reason of the refusal.
+QString result_text(const ActionResult& result, const QString& nothing_to_do) {
+    switch (result.refusal) {
+        case Refusal::NONE: return QStringLiteral("Готово!");
+        // The price is on the button: the shortage is said per currency, without it.
+        case Refusal::NO_MONEY: return QStringLiteral("Не хватает денег");
+        case Refusal::NO_COINS: return QStringLiteral("Не хватает монет");
+        default: return refusal_text(result, nothing_to_do);
+    }
 }
 
 }  // namespace
@@ -81,22 +93,21 @@ ServicesScreen::ServicesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     kit::set_tip(finish_, FINISH_TIP);
 
     EconomyManager* econ = &economy;
-    const QString no_money = QStringLiteral("Не хватает денег");
-    const QString no_coins = QStringLiteral("Не хватает монет");
-    connect(refill_, &QAbstractButton::clicked, this, [this, econ, no_money] { report(econ->service_refill_all(), no_money); });
-    connect(repair_, &QAbstractButton::clicked, this, [this, econ, no_money] { report(econ->service_repair_all(), no_money); });
-    connect(boost_, &QAbstractButton::clicked, this,
-            [this, econ, no_coins] { report(econ->service_marketing_boost(), no_coins); });
+    connect(refill_, &QAbstractButton::clicked, this,
+            [this, econ] { report(econ->service_refill_all(), QStringLiteral("Все автоматы уже полны")); });
+    connect(repair_, &QAbstractButton::clicked, this,
+            [this, econ] { report(econ->service_repair_all(), QStringLiteral("Все автоматы исправны")); });
+    connect(boost_, &QAbstractButton::clicked, this, [this, econ] { report(econ->service_marketing_boost(), {}); });
     connect(finish_, &QAbstractButton::clicked, this,
-            [this, econ, no_coins] { report(econ->service_finish_research(), no_coins); });
+            [this, econ] { report(econ->service_finish_research(), QStringLiteral("Нет исследования в работе")); });
 
     connect(&game, &GameState::coins_changed, this, [this](int coins) { coins_->setText(coins_text(coins)); });
     UiTheme::hint(this, game, "services", HINT_TEXT);
     UiTheme::animate_in(this);
 }
 
-void ServicesScreen::report(bool done, const QString& refusal) {
-    screen_toast(this, ScreenToastStyle::SERVICES, done ? QStringLiteral("Готово!") : refusal);
+void ServicesScreen::report(const ActionResult& result, const QString& nothing_to_do) {
+    screen_toast(this, ScreenToastStyle::SERVICES, result_text(result, nothing_to_do));
 }
 
 }  // namespace bodro

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "services/action_result.h"
 #include "ui/app/screen.h"
 
 class QLabel;
@@ -28,7 +29,8 @@ public:
     KitButton* finish_button() const { return finish_; }
 
 private:
-    void report(bool done, const QString& refusal);
+    // `nothing_to_do` answers a service with nothing to do, instead of the general words.
+    void report(const ActionResult& result, const QString& nothing_to_do);
 
     QLabel* coins_ = nullptr;
     KitButton* refill_ = nullptr;
