@@ -17,6 +17,8 @@ struct MachineData {
     int unlock_level = 1;
     double upkeep_bonus = 0.0;
     std::string description;
+
+    bool operator==(const MachineData&) const = default;
 };
 
 // A normalised position on the city map, y growing downward.
@@ -67,6 +69,7 @@ struct TechData {
 
     // The value read as a real number (0 when it is not one).
     double value_fraction() const;
+    bool operator==(const TechData&) const = default;
 };
 
 enum class Role : int { TECHNICIAN = 0, MANAGER = 1, MARKETER = 2 };
@@ -81,6 +84,7 @@ struct EmployeeData {
     std::string icon = "🔧";
 
     double salary_for(int skill) const { return base_salary + (skill - 1) * salary_per_skill; }
+    bool operator==(const EmployeeData&) const = default;
 };
 
 }  // namespace bodro

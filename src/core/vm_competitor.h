@@ -22,6 +22,7 @@ struct VMCompetitor {
 
     double strength() const { return machines * (1.0 + marketing * 0.5); }
 
+    bool operator==(const VMCompetitor&) const = default;
     Json to_dict() const;
     // The colour is not stored: it comes from the definition with the same id, white otherwise.
     static std::shared_ptr<VMCompetitor> from_dict(const Json& dict);

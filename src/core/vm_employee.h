@@ -24,6 +24,7 @@ struct VMEmployee {
     double effectiveness() const;
     void end_day();
 
+    bool operator==(const VMEmployee&) const = default;
     Json to_dict() const;
     static std::shared_ptr<VMEmployee> from_dict(const Json& dict);
 };

@@ -49,6 +49,8 @@ struct VMMachine {
     double repair();
     void apply_daily_wear();
 
+    // Every field: a round trip through to_dict and from_dict gives an equal machine.
+    bool operator==(const VMMachine&) const = default;
     Json to_dict() const;
     static std::shared_ptr<VMMachine> from_dict(const Json& dict);
 };

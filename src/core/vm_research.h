@@ -23,6 +23,7 @@ struct VMResearch {
     // Adds hours to a node in progress; true exactly when this call finished it.
     bool advance(double hours_delta);
 
+    bool operator==(const VMResearch&) const = default;
     Json to_dict() const;
     static std::shared_ptr<VMResearch> from_dict(const Json& dict);
 };

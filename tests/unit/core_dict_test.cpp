@@ -9,9 +9,15 @@
 #include "core/vm_employee.h"
 #include "core/vm_machine.h"
 #include "core/vm_research.h"
+#include "support/record_print.h"
 
 namespace bodro {
+
 namespace {
+
+// Through text, as the save file does: every number may come back as a real.
+template <typename Record>
+auto round_trip(const Record& r) { return Record::from_dict(Json::parse(r.to_dict().dump())); }
 
 // Values a damaged or hand-edited file may hold where a number, text or object belongs.
 const Json HOSTILE[] = {
@@ -80,21 +86,7 @@ TEST(MachineDict, RoundTrip) {
     m.total_revenue = 98765.43;
     m.task = {Task::REPAIR, 2.5};
 
-    // Through text, as the save file does: every number may come back as a real.
-    const auto back = VMMachine::from_dict(Json::parse(m.to_dict().dump()));
-    EXPECT_EQ(back->id, m.id);
-    EXPECT_EQ(back->name, m.name);
-    ASSERT_TRUE(back->data);
-    EXPECT_EQ(back->data->id, "energy");
-    EXPECT_EQ(back->location_id, m.location_id);
-    EXPECT_DOUBLE_EQ(back->condition, m.condition);
-    EXPECT_EQ(back->stock, m.stock);
-    EXPECT_DOUBLE_EQ(back->price, m.price);
-    EXPECT_EQ(back->level, m.level);
-    EXPECT_EQ(back->menu, m.menu);
-    EXPECT_EQ(back->total_served, m.total_served);
-    EXPECT_DOUBLE_EQ(back->total_revenue, m.total_revenue);
-    EXPECT_EQ(back->task, m.task);
+    EXPECT_EQ(*round_trip(m), m);
 
     const Json d = m.to_dict();
     EXPECT_EQ(d["stock"], (Json{{"coffee", 1}, {"milk", 2}, {"syrup", 3}, {"cup", 4}}));
@@ -163,11 +155,7 @@ TEST(MachineDict, ReadingRepairsDamagedValues) {
 TEST(ResearchDict, RoundTripAndUnknownIds) {
     VMResearch node(Catalog::tech_by_id("raf"), VMResearch::IN_PROGRESS);
     node.progress_hours = 6.0;
-    const auto back = VMResearch::from_dict(Json::parse(node.to_dict().dump()));
-    ASSERT_TRUE(back->data);
-    EXPECT_EQ(back->data->id, "raf");
-    EXPECT_EQ(back->state, VMResearch::IN_PROGRESS);
-    EXPECT_DOUBLE_EQ(back->progress_hours, 6.0);
+    EXPECT_EQ(*round_trip(node), node);
 
     const auto unknown = VMResearch::from_dict(Json{{"id", "warp_drive"}, {"state", 3}});
     EXPECT_FALSE(unknown->data.has_value());
@@ -191,14 +179,7 @@ TEST(EmployeeDict, RoundTripAndUnknownRole) {
     VMEmployee e("e3", "Ольга", Catalog::role_by_enum(Role::MARKETER), 4);
     e.fatigue = 45.0;
     e.resting_today = true;
-    const auto back = VMEmployee::from_dict(Json::parse(e.to_dict().dump()));
-    EXPECT_EQ(back->id, "e3");
-    EXPECT_EQ(back->name, "Ольга");
-    ASSERT_TRUE(back->role_data);
-    EXPECT_EQ(back->role_data->role, Role::MARKETER);
-    EXPECT_EQ(back->skill, 4);
-    EXPECT_DOUBLE_EQ(back->fatigue, 45.0);
-    EXPECT_TRUE(back->resting_today);
+    EXPECT_EQ(*round_trip(e), e);
 
     const auto stranger = VMEmployee::from_dict(Json{{"id", "e9"}, {"role", 7}, {"skill", 3}});
     EXPECT_FALSE(stranger->role_data.has_value());
@@ -229,19 +210,10 @@ TEST(CompetitorDict, RoundTripTakesTheDefinitionsColour) {
     c.capital = 1234.5;
     c.machines = 4;
     c.market_share = 0.22;
-    const Json d = c.to_dict();
-    EXPECT_FALSE(d.contains("color"));
-    const auto back = VMCompetitor::from_dict(Json::parse(d.dump()));
-    EXPECT_EQ(back->id, c.id);
-    EXPECT_EQ(back->name, c.name);
-    EXPECT_EQ(back->strategy, c.strategy);
-    EXPECT_DOUBLE_EQ(back->aggression, c.aggression);
-    EXPECT_DOUBLE_EQ(back->expansion, c.expansion);
-    EXPECT_DOUBLE_EQ(back->marketing, c.marketing);
-    EXPECT_DOUBLE_EQ(back->capital, c.capital);
-    EXPECT_EQ(back->machines, c.machines);
-    EXPECT_DOUBLE_EQ(back->market_share, c.market_share);
-    EXPECT_EQ(back->color, (Color{0.4, 0.55, 0.85}));
+    EXPECT_FALSE(c.to_dict().contains("color"));
+    VMCompetitor expected = c;
+    expected.color = Color{0.4, 0.55, 0.85};
+    EXPECT_EQ(*round_trip(c), expected);
 
     const auto unknown = VMCompetitor::from_dict(Json{{"id", "nobody"}, {"machines", -3}});
     EXPECT_EQ(unknown->color, Color{});

@@ -19,6 +19,7 @@
 #include "core/econ.h"
 #include "services/data_dir.h"
 #include "services/services.h"
+#include "support/record_print.h"
 #include "support/save_test_fixture.h"
 
 using namespace bodro;
@@ -151,7 +152,10 @@ TEST_F(SaveFile, RoundTripRestoresEveryField) {
 
     saver().save_game();
     const Json written = g.serialize();
-    const Color rival_colour = g.competitors[1]->color;
+    const auto machines = records_of(g.machines);
+    const auto employees = records_of(g.employees);
+    const auto research = records_of(g.research);
+    const auto competitors = records_of(g.competitors);
 
     restart();
     const Json stored = read_save();
@@ -162,20 +166,14 @@ TEST_F(SaveFile, RoundTripRestoresEveryField) {
     EXPECT_EQ(game().serialize().dump(1), written.dump(1));
     EXPECT_TRUE(game().has_game());
 
-    // ...and the records are real records again, not just equal dictionaries.
-    const MachinePtr m2 = game().machine_by_id("m2");
-    ASSERT_TRUE(m2);
-    ASSERT_TRUE(m2->data);
-    EXPECT_EQ(m2->data->id, "premium");
-    EXPECT_TRUE(m2->is_busy());
-    EXPECT_EQ(m2->capacity(), second->capacity());
+    // ...and the records are the same records, every field of them, not just equal dictionaries: a
+    // field the save leaves out shows here.
+    EXPECT_EQ(records_of(game().machines), machines);
+    EXPECT_EQ(records_of(game().employees), employees);
+    EXPECT_EQ(records_of(game().research), research);
+    EXPECT_EQ(records_of(game().competitors), competitors);
     EXPECT_TRUE(game().location_is_open("p7"));
     EXPECT_FALSE(game().location_is_open("p1"));
-    ASSERT_TRUE(game().employees[0]->role_data);
-    EXPECT_EQ(game().employees[0]->salary(), tech->salary());
-    EXPECT_EQ(game().research.size(), Catalog::techs().size());
-    EXPECT_EQ(game().research[1]->state, VMResearch::IN_PROGRESS);
-    EXPECT_EQ(game().competitors[1]->color, rival_colour);
     EXPECT_EQ(game().difficulty, 2);
 }
 
