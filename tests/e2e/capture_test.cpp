@@ -55,7 +55,7 @@ protected:
     int adverts_ = 0;
 };
 
-TEST_F(Capture, TwoRunsLeaveTheNinePicturesAndNeverTouchTheSave) {
+TEST_F(Capture, TwoRunsLeaveEveryPictureAndNeverTouchTheSave) {
     // The player's own game and settings are on disk before the run.
     const QByteArray save = "{\"version\": 3, \"day\": 42, \"money\": 5}";
     const QByteArray meta = "{\"dark_theme\": true}";

@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,38 +133,5 @@ protected:
     std::unique_ptr<AppContext> ctx_;
     std::vector<std::function<void()>> pending_adverts_;
 };
-
-// A game with some history for the pictures: several machines, staff, a research in progress,
-// bank operations and days of profit and loss (gains and losses), built through the operations.
-inline void play_some_days(Services& s) {
-    GameState& g = s.game;
-    EconomyManager& e = s.economy;
-    g.new_game();
-    g.add_money(400000.0, MoneyCategory::OTHER);
-    for (const LocationPtr& loc : g.locations) {
-        if (g.machines.size() >= 5) break;
-        if (!loc->unlocked && loc->data && loc->data->price < 60000.0) e.buy_point(loc->data->id);
-    }
-    e.service_refill_all();
-    e.hire_employee(Role::TECHNICIAN, 2, "Иван");
-    e.hire_employee(Role::MANAGER, 1, "Ольга");
-    e.start_research("latte");
-    // Good days while the stock lasts, then days of rent and wages with empty machines.
-    for (int i = 0; i < 6 * 4; ++i) e.advance_slot();
-    e.service_refill_all();
-    e.start_research("americano");
-    for (int i = 0; i < 3 * 4; ++i) e.advance_slot();
-    e.start_research("cappuccino");
-    for (int i = 0; i < 4; ++i) e.advance_slot();
-    g.add_coins(260);
-}
-
-// Writes a grab of the shown screen when BODRO_SHOTS_DIR is set.
-inline bool shots_wanted() { return qEnvironmentVariableIsSet("BODRO_SHOTS_DIR"); }
-inline void save_shot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("BODRO_SHOTS_DIR");
-    QDir().mkpath(dir);
-    ASSERT_TRUE(w->grab().save(dir + "/" + name + ".png"));
-}
 
 }  // namespace bodro::screens_test

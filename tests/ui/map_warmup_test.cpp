@@ -18,6 +18,13 @@ protected:
         const QDeadlineTimer deadline(ms);
         while (warmup && !warmup->done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+
+    // Whether a widget of that name lives anywhere: the map is not open, so one is the warm-up's.
+    static bool alive(const char* part) {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String(part)) return true;
+        return false;
+    }
 };
 
 TEST_F(MapWarmupTest, RunsToItsEndAfterTheFirstFrameAndLeavesNothingBehind) {
@@ -30,11 +37,7 @@ TEST_F(MapWarmupTest, RunsToItsEndAfterTheFirstFrameAndLeavesNothingBehind) {
     ASSERT_TRUE(warmup && warmup->done());
     // Its copy of the HUD and the bar is gone, and it never showed a window of its own.
     EXPECT_EQ(QApplication::topLevelWidgets().size(), 1);
-    for (const char* part : {"MapHud", "MapBottomBar"}) {
-        bool found = false;
-        for (QWidget* w : QApplication::allWidgets()) found |= w->objectName() == QLatin1String(part);
-        EXPECT_FALSE(found) << part;
-    }
+    for (const char* part : {"MapHud", "MapBottomBar"}) EXPECT_FALSE(alive(part)) << part;
 }
 
 TEST_F(MapWarmupTest, NoneWhenTheMapIsTheFirstScreenAndAScreenChangeStopsIt) {
@@ -46,11 +49,17 @@ TEST_F(MapWarmupTest, NoneWhenTheMapIsTheFirstScreenAndAScreenChangeStopsIt) {
     QPointer<MapWarmup> warmup = window.findChild<MapWarmup*>();
     ASSERT_FALSE(warmup.isNull());
     window.repaint();
-    QCoreApplication::processEvents();
+    // Once its hidden copy of the HUD exists, another screen is chosen: the copy goes at once and
+    // the warm-up builds nothing more.
+    const QDeadlineTimer deadline(5000);
+    while (!alive("MapHud") && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(alive("MapHud"));
     window.router().go("settings");
     settle();
+    EXPECT_FALSE(alive("MapHud"));
     run_for(warmup, 300);
     EXPECT_FALSE(warmup && warmup->done());
+    for (const char* part : {"MapHud", "MapBottomBar"}) EXPECT_FALSE(alive(part)) << part;
     EXPECT_EQ(QApplication::topLevelWidgets().size(), 1);
 }
 

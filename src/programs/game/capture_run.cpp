@@ -17,8 +17,12 @@
 #include "ui/app/app_window.h"
 #include "ui/app/router.h"
 #include "ui/app/screen.h"
+#include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/screen_registry.h"
+#include "ui/screens/bank_screen.h"
+#include "ui/screens/research_screen.h"
+#include "ui/screens/research_tree_view.h"
 
 namespace bodro {
 
@@ -27,6 +31,25 @@ namespace {
 // How long to wait for the shown screen's next paint before taking the picture anyway.
 constexpr int PAINT_TIMEOUT_MS = 500;
 constexpr std::uint64_t CAPTURE_SEED = 7;
+// The entrance fade lasts a fifth of a second; a screen still fading after this many frames is
+// taken as it is.
+constexpr int FADE_FRAMES_MAX = 120;
+
+// The bank on its loan tab.
+void loans_tab(Screen& screen) {
+    if (auto* bank = qobject_cast<BankScreen*>(&screen); bank && bank->tab_buttons().size() > 2)
+        bank->tab_buttons()[2]->click();
+}
+
+// The research tree dragged so that its first column shows whole, or on to its last columns.
+std::function<void(Screen&)> tree_dragged(bool to_the_end) {
+    return [to_the_end](Screen& screen) {
+        auto* research = qobject_cast<ResearchScreen*>(&screen);
+        if (!research) return;
+        research->view()->move_tree({90, 60});
+        if (to_the_end) research->view()->move_tree({-560, 0});
+    };
+}
 
 // The offscreen platform warns of every top-level window it cannot size by hints; the run lays
 // each screen into one, so the log would fill with the same line. Everything else passes on.
@@ -87,6 +110,13 @@ const std::vector<CaptureRun::Shot>& CaptureRun::shots() {
         {"research", "04_research"},      {"bank", "05_bank"},      {"services", "06_services"},
         {"tasks", "07_tasks"},            {"achievements", "08_achievements"},
         {"settings", "09_settings"},
+        {"bank", "10_bank_dark", true},
+        {"bank", "11_bank_loans_dark", true, loans_tab},
+        {"bank", "12_bank_loans", false, loans_tab},
+        {"research", "13_research_dark", true},
+        {"research", "14_research_dragged", false, tree_dragged(false)},
+        {"research", "15_research_last_columns_dark", true, tree_dragged(true)},
+        {"services", "16_services_dark", true},
     };
     return list;
 }
@@ -132,6 +162,9 @@ void CaptureRun::prepare_game(Services& services) {
         if (!services.economy.buy_point(id)) std::fprintf(stderr, "[SHOT] could not buy %s\n", id);
     }
     game.deposit = 15000.0;
+    game.deposit_history = {{5, 15000.0}};
+    game.loan = 50000.0;
+    game.loan_history = {{6, 60000.0}, {7, -10000.0}};
     if (!game.daily_tasks.empty()) game.daily_tasks.front().progress = 30.0;
     for (const MachinePtr& machine : game.machines) machine->total_served = 120;
 }
@@ -161,6 +194,8 @@ void CaptureRun::shoot(std::size_t index) {
 
     // Built by the game's own factories, over a router of our own whose host is the window: the
     // window's router keeps the tool as its screen, so no screen switch happens.
+    GameState& game = window_.context().services.game;
+    game.dark_theme = shot.dark;
     Router builder(&window_);
     builder.set_context(&window_.context());
     register_all_screens(builder);
@@ -177,13 +212,24 @@ void CaptureRun::shoot(std::size_t index) {
     screen->setGeometry(window_.rect());
     screen->raise();
     screen->show();
+    if (shot.arrange) shot.arrange(*screen);
     shown_ = screen;
 
     after_frame([this, index] {
         QTimer::singleShot(settle_ms_, this, [this, index] {
-            after_frame([this, index] { wait_drawn([this, index] { take(index); }); });
+            wait_faded([this, index] { wait_drawn([this, index] { take(index); }); }, FADE_FRAMES_MAX);
         });
     });
+}
+
+void CaptureRun::wait_faded(std::function<void()> next, int frames_left) {
+    // The fade's effect is taken off the screen when it ends.
+    Screen* screen = shown_.data();
+    if (!screen || !screen->graphicsEffect() || frames_left <= 0) {
+        after_frame(std::move(next));
+        return;
+    }
+    after_frame([this, next = std::move(next), frames_left] { wait_faded(next, frames_left - 1); });
 }
 
 void CaptureRun::wait_drawn(std::function<void()> next) {

@@ -13,17 +13,21 @@ namespace bodro {
 class AppWindow;
 class Services;
 
-// The screenshot run of `bodropolis --capture`: prepares a fixed game, shows nine screens one after
-// another on top of a blank tool screen, saves a PNG of the whole window for each into shots/ in
-// the data directory, and finishes. Adverts are off and saving is disabled for the whole run, so
+// The screenshot run of `bodropolis --capture`: prepares a fixed game, shows the main screens and a
+// few of their states in both palettes one after another on top of a blank tool screen, saves a PNG
+// of the whole window for each into shots/ in the data directory once its entrance fade is over,
+// and finishes. Adverts are off and saving is disabled for the whole run, so
 // the player's save is never replaced by the prepared game.
 class CaptureRun : public QObject {
     Q_OBJECT
 
 public:
     struct Shot {
-        QString screen;  // router id
-        QString file;    // image name without ".png"
+        QString screen;     // router id
+        QString file;       // image name without ".png"
+        bool dark = false;  // in the dark palette
+        // Done to the built screen before its picture: a tab chosen, the tree dragged.
+        std::function<void(Screen&)> arrange = {};
     };
     // The screens, in the order they are shot.
     static const std::vector<Shot>& shots();
@@ -50,12 +54,13 @@ public:
 signals:
     // A picture was saved; the screen is still shown.
     void shot_ready(const QString& file);
-    // 0 when all nine pictures were saved, 1 when any failed.
+    // 0 when every picture was saved, 1 when any failed.
     void finished(int exit_code);
 
 private:
     void after_frame(std::function<void()> next);
     void shoot(std::size_t index);
+    void wait_faded(std::function<void()> next, int frames_left);
     void wait_drawn(std::function<void()> next);
     void take(std::size_t index);
     void finish();
