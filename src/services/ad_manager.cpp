@@ -27,10 +27,10 @@ AdManager::AdManager(GameState& game, std::unique_ptr<AdSdk> sdk, QObject* paren
       scheduler_([](int ms, QObject* context, std::function<void()> action) {
           QTimer::singleShot(ms, context, std::move(action));
       }) {
-    _capture = qEnvironmentVariableIsSet("BODRO_CAPTURE");
-    if (_capture) std::cout << "[AdManager] режим съёмки — реклама отключена" << std::endl;
+    capture_ = qEnvironmentVariableIsSet("BODRO_CAPTURE");
+    if (capture_) std::cout << "[AdManager] режим съёмки — реклама отключена" << std::endl;
 
-    if (!_is_android()) return;
+    if (!is_android()) return;
 
     sdk_->set_analytics_key(analytics_key);
     sdk_->set_banner_id(banner_id);
@@ -38,121 +38,121 @@ AdManager::AdManager(GameState& game, std::unique_ptr<AdSdk> sdk, QObject* paren
     sdk_->set_rewarded_id(rewarded_id);
 
     AdSdk::Listener listener;
-    listener.rewarded = [this](const QString&, int) { _on_rewarded(); };
-    listener.rewarded_closed = [this] { _on_rewarded_failed(); };
-    listener.rewarded_error = [this](const QString&) { _on_rewarded_failed(); };
-    listener.fullscreen_closed = [this] { _on_fullscreen_closed(); };
+    listener.rewarded = [this](const QString&, int) { on_rewarded(); };
+    listener.rewarded_closed = [this] { on_rewarded_failed(); };
+    listener.rewarded_error = [this](const QString&) { on_rewarded_failed(); };
+    listener.fullscreen_closed = [this] { on_fullscreen_closed(); };
     sdk_->set_listener(std::move(listener));
 
     // Capture mode still initialises the SDK; it only keeps the adverts away.
-    sdk_->initialise([this](bool ok) { _on_init_done(ok); });
+    sdk_->initialise([this](bool ok) { on_init_done(ok); });
 }
 
 void AdManager::set_clock(std::function<double()> now) { now_ = std::move(now); }
 
 void AdManager::set_scheduler(Scheduler scheduler) { scheduler_ = std::move(scheduler); }
 
-bool AdManager::_is_android() const { return sdk_->is_enabled(); }
+bool AdManager::is_android() const { return sdk_->is_enabled(); }
 
-void AdManager::_on_init_done(bool ok) {
-    _sdk_init_done = true;
-    _sdk_ok = ok;
+void AdManager::on_init_done(bool ok) {
+    sdk_init_done_ = true;
+    sdk_ok_ = ok;
     if (ok) {
         std::cout << "[AdManager] SDK initialised" << std::endl;
     } else {
         std::cerr << "[AdManager] SDK initialisation failed: " << sdk_->last_error().toStdString()
                   << std::endl;
     }
-    if (_sdk_ok && _pending_banner && _banner_wanted) {
-        _pending_banner = false;
+    if (sdk_ok_ && pending_banner_ && banner_wanted_) {
+        pending_banner_ = false;
         show_banner();
     }
 }
 
-void AdManager::_pause() {
+void AdManager::pause_adverts() {
     // A game the player paused stays paused after the advert.
     if (game_.is_paused()) return;
     game_.pause_ticks(true);
-    _ad_paused = true;
+    ad_paused_ = true;
 }
 
-void AdManager::_resume() {
-    if (!_ad_paused) return;
+void AdManager::resume_adverts() {
+    if (!ad_paused_) return;
     game_.pause_ticks(false);
-    _ad_paused = false;
+    ad_paused_ = false;
 }
 
-void AdManager::_wait(double seconds, std::function<void()> action) {
+void AdManager::run_after(double seconds, std::function<void()> action) {
     scheduler_(static_cast<int>(std::lround(seconds * 1000.0)), this, std::move(action));
 }
 
 void AdManager::show_rewarded(std::function<void(bool)> callback, QObject* context, std::function<void()> reward) {
     Completion done{std::move(callback), std::move(reward), context, context != nullptr};
-    if (_busy || _capture) {
+    if (busy_ || capture_) {
         done(false);
         return;
     }
-    _pause();
+    pause_adverts();
 
-    if (!_sdk_usable()) {
-        _busy = true;
-        _wait(STUB_REWARDED_DELAY, [this, done] {
-            _busy = false;
-            _resume();
+    if (!sdk_usable()) {
+        busy_ = true;
+        run_after(STUB_REWARDED_DELAY, [this, done] {
+            busy_ = false;
+            resume_adverts();
             emit rewarded_granted();
             done(true);
         });
         return;
     }
 
-    _rewarded_cb = std::move(done);
-    _busy = true;
+    rewarded_cb_ = std::move(done);
+    busy_ = true;
     if (sdk_->is_rewarded_loaded()) {
         sdk_->show_rewarded();
         return;
     }
     sdk_->load_rewarded([this](bool ok) {
         if (!ok) {
-            _on_rewarded_failed();
+            on_rewarded_failed();
             return;
         }
         // The SDK may already have reported an error while loading; then nothing waits any more.
-        if (_rewarded_cb) sdk_->show_rewarded();
+        if (rewarded_cb_) sdk_->show_rewarded();
     });
 }
 
-void AdManager::_on_rewarded() {
-    _resume();
+void AdManager::on_rewarded() {
+    resume_adverts();
     // A reward reported with no advert in flight (a repeated notification) grants nothing.
-    if (!_rewarded_cb) return;
-    Completion done = std::move(_rewarded_cb);
-    _rewarded_cb = {};
-    _busy = false;
+    if (!rewarded_cb_) return;
+    Completion done = std::move(rewarded_cb_);
+    rewarded_cb_ = {};
+    busy_ = false;
     emit rewarded_granted();
     done(true);
 }
 
-void AdManager::_on_rewarded_failed() {
-    _resume();
-    if (!_rewarded_cb) return;
-    Completion done = std::move(_rewarded_cb);
-    _rewarded_cb = {};
-    _busy = false;
+void AdManager::on_rewarded_failed() {
+    resume_adverts();
+    if (!rewarded_cb_) return;
+    Completion done = std::move(rewarded_cb_);
+    rewarded_cb_ = {};
+    busy_ = false;
     emit rewarded_failed();
     done(false);
 }
 
 void AdManager::show_interstitial() {
-    if (_capture) return;
+    if (capture_) return;
     const double now = now_();
-    if (now - _last_interstitial_ts < INTERSTITIAL_COOLDOWN_SECONDS) return;
-    _last_interstitial_ts = now;
-    _pause();
+    if (now - last_interstitial_ts_ < INTERSTITIAL_COOLDOWN_SECONDS) return;
+    last_interstitial_ts_ = now;
+    pause_adverts();
 
-    if (!_sdk_usable()) {
+    if (!sdk_usable()) {
         emit interstitial_shown();
-        _wait(STUB_INTERSTITIAL_DELAY, [this] {
-            _resume();
+        run_after(STUB_INTERSTITIAL_DELAY, [this] {
+            resume_adverts();
             emit interstitial_closed();
         });
         return;
@@ -170,53 +170,53 @@ void AdManager::show_interstitial() {
     }
 }
 
-void AdManager::_on_fullscreen_closed() {
-    _resume();
+void AdManager::on_fullscreen_closed() {
+    resume_adverts();
     emit interstitial_closed();
 }
 
 void AdManager::show_banner() {
-    if (_capture) return;
-    _banner_wanted = true;
-    if (_banner_visible) return;
+    if (capture_) return;
+    banner_wanted_ = true;
+    if (banner_visible_) return;
 
-    if (!_sdk_usable()) {
-        if (_is_android() && !_sdk_init_done) {
+    if (!sdk_usable()) {
+        if (is_android() && !sdk_init_done_) {
             // Shown once the initialisation succeeds, if still wanted then.
-            _pending_banner = true;
+            pending_banner_ = true;
             return;
         }
-        _banner_visible = true;
+        banner_visible_ = true;
         emit banner_shown();
         return;
     }
 
     if (sdk_->is_banner_loaded()) {
         sdk_->show_banner();
-        _banner_visible = true;
+        banner_visible_ = true;
         emit banner_shown();
         return;
     }
-    if (_banner_loading) return;
-    _banner_loading = true;
+    if (banner_loading_) return;
+    banner_loading_ = true;
     sdk_->load_banner([this] {
-        _banner_loading = false;
+        banner_loading_ = false;
         // Loading displays the banner; a screen may have withdrawn it in the meantime.
-        if (!_banner_wanted) {
+        if (!banner_wanted_) {
             sdk_->hide_banner();
             return;
         }
-        if (_banner_visible) return;
-        _banner_visible = true;
+        if (banner_visible_) return;
+        banner_visible_ = true;
         emit banner_shown();
     });
 }
 
 void AdManager::hide_banner() {
-    _banner_wanted = false;
-    _pending_banner = false;
-    _banner_visible = false;
-    if (_sdk_usable()) sdk_->hide_banner();
+    banner_wanted_ = false;
+    pending_banner_ = false;
+    banner_visible_ = false;
+    if (sdk_usable()) sdk_->hide_banner();
     emit banner_hidden();
 }
 

@@ -35,9 +35,9 @@ public:
     QString rewarded_id = QStringLiteral("bodro-rewarded");
     QString analytics_key;
 
-    bool capture_mode() const { return _capture; }
+    bool capture_mode() const { return capture_; }
     // The screenshot run switches the adverts off with this.
-    void set_capture(bool on) { _capture = on; }
+    void set_capture(bool on) { capture_ = on; }
 
     // `callback` runs exactly once, with true when the reward is granted, now or later. With a
     // `context`, the callback is dropped if the context is destroyed before the advert ends.
@@ -48,14 +48,14 @@ public:
     void show_interstitial();
     void show_banner();
     void hide_banner();
-    bool is_banner_visible() const { return _banner_visible; }
+    bool is_banner_visible() const { return banner_visible_; }
 
     // State, for the screens' and tests' eyes.
-    bool is_busy() const { return _busy; }
-    bool sdk_ok() const { return _sdk_ok; }
-    bool banner_wanted() const { return _banner_wanted; }
-    bool banner_pending() const { return _pending_banner; }
-    double last_interstitial_ts() const { return _last_interstitial_ts; }
+    bool is_busy() const { return busy_; }
+    bool sdk_ok() const { return sdk_ok_; }
+    bool banner_wanted() const { return banner_wanted_; }
+    bool banner_pending() const { return pending_banner_; }
+    double last_interstitial_ts() const { return last_interstitial_ts_; }
 
     // Test seams: the Unix clock of the interstitial cooldown and the timer of simulated adverts.
     void set_clock(std::function<double()> now);
@@ -80,32 +80,32 @@ private:
         void operator()(bool granted) const;
     };
 
-    bool _is_android() const;
-    bool _sdk_usable() const { return _is_android() && _sdk_ok; }
-    void _on_init_done(bool ok);
-    void _pause();
-    void _resume();
-    void _on_rewarded();
-    void _on_rewarded_failed();
-    void _on_fullscreen_closed();
-    void _wait(double seconds, std::function<void()> action);
+    bool is_android() const;
+    bool sdk_usable() const { return is_android() && sdk_ok_; }
+    void on_init_done(bool ok);
+    void pause_adverts();
+    void resume_adverts();
+    void on_rewarded();
+    void on_rewarded_failed();
+    void on_fullscreen_closed();
+    void run_after(double seconds, std::function<void()> action);
 
     GameState& game_;
     std::unique_ptr<AdSdk> sdk_;
     std::function<double()> now_;
     Scheduler scheduler_;
 
-    double _last_interstitial_ts = 0.0;
-    Completion _rewarded_cb;
-    bool _busy = false;
-    bool _sdk_ok = false;
-    bool _sdk_init_done = false;  // the initialisation answered, either way
-    bool _ad_paused = false;
-    bool _banner_wanted = false;
-    bool _pending_banner = false;
-    bool _banner_visible = false;
-    bool _banner_loading = false;  // a banner load is in flight; a second request waits for it
-    bool _capture = false;
+    double last_interstitial_ts_ = 0.0;
+    Completion rewarded_cb_;
+    bool busy_ = false;
+    bool sdk_ok_ = false;
+    bool sdk_init_done_ = false;  // the initialisation answered, either way
+    bool ad_paused_ = false;
+    bool banner_wanted_ = false;
+    bool pending_banner_ = false;
+    bool banner_visible_ = false;
+    bool banner_loading_ = false;  // a banner load is in flight; a second request waits for it
+    bool capture_ = false;
 };
 
 }  // namespace bodro

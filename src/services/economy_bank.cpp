@@ -58,7 +58,7 @@ ActionResult EconomyManager::repay_loan(double amount) {
     return ActionResult::done();
 }
 
-void EconomyManager::_bank_interest() {
+void EconomyManager::bank_interest() {
     // Interest grows the balances, not the money: booked as earned (or paid) and moved onto the
     // deposit (or the debt), so it shows on the day it accrues and the wallet still adds up.
     if (game_.deposit > 0.0) {

@@ -16,7 +16,7 @@ double table_amount(const EventRecord& event, const std::string& key) {
 }
 }  // namespace
 
-void EconomyManager::_roll_event() {
+void EconomyManager::roll_event() {
     game_.active_event = EventRecord{};
     if (shared_rng().random() > Econ::EVENT_CHANCE_PER_DAY) return;
     EventRecord event = BPEvents::random_event();
@@ -41,7 +41,7 @@ void EconomyManager::apply_event(const EventRecord& event) {
         const double fine = table_amount(event, "fine");
         const auto fined = std::count_if(game_.machines.begin(), game_.machines.end(),
                                          [](const MachinePtr& m) { return m->condition < 50.0; });
-        for (long i = 0; i < fined; ++i) _spend_expense(fine, MoneyCategory::FINES);
+        for (long i = 0; i < fined; ++i) spend_expense(fine, MoneyCategory::FINES);
     } else if (effect == "festival" || effect == "good_review") {
         game_.festival_active = true;
     } else if (effect == "coffee_surge") {
@@ -49,7 +49,7 @@ void EconomyManager::apply_event(const EventRecord& event) {
     } else if (effect == "theft") {
         game_.charge(table_amount(event, "loss"), MoneyCategory::FINES);
     } else if (effect == "vandalism") {
-        _damage_random_machine(table_amount(event, "damage"));
+        damage_random_machine(table_amount(event, "damage"));
     } else if (effect == "power_outage") {
         const double damage = table_amount(event, "damage");
         for (const MachinePtr& m : game_.machines) m->condition = std::max(0.0, m->condition - damage);
@@ -58,7 +58,7 @@ void EconomyManager::apply_event(const EventRecord& event) {
     }
 }
 
-void EconomyManager::_damage_random_machine(double damage) {
+void EconomyManager::damage_random_machine(double damage) {
     if (game_.machines.empty()) return;
     const std::size_t index = shared_rng().next_u32() % game_.machines.size();
     VMMachine& m = *game_.machines[index];
@@ -72,7 +72,7 @@ void EconomyManager::cancel_active_event() {
     emit game_.event_fired(BPEvents::cancellation_notice());
 }
 
-void EconomyManager::_advance_competitors() {
+void EconomyManager::advance_competitors() {
     for (const CompetitorPtr& c : game_.competitors) {
         c->capital += 15.0 * c->machines;
         if (c->expansion > 0.5 && c->capital >= 400.0 * (c->machines + 1) && c->machines < 14) {

@@ -64,7 +64,7 @@ void EconomyManager::complete_job(VMMachine& machine) {
         const double cost = machine.refill_cost(prices, discount);
         if (game_.spend_money(cost, MoneyCategory::REFILLS)) {
             machine.fill_stock(prices, discount);
-            _day_expense += cost;
+            day_expense_ += cost;
         } else {
             game_.post_notice("job_failed", "Не хватает денег: пополнение не выполнено", machine.id);
         }
@@ -72,7 +72,7 @@ void EconomyManager::complete_job(VMMachine& machine) {
         const double cost = round_whole(machine.repair_cost() * (1.0 - game_.repair_discount()));
         if (game_.spend_money(cost, MoneyCategory::REPAIRS)) {
             machine.repair();
-            _day_expense += cost;
+            day_expense_ += cost;
             game_.update_tasks("repair", 1.0);
         } else {
             game_.post_notice("job_failed", "Не хватает денег: ремонт не выполнен", machine.id);

@@ -104,8 +104,8 @@ public:
     ActionResult start_research(const std::string& tech_id);
     void boost_research(double hours);
     ActionResult service_finish_research();
-    void _advance_research();
-    void _finish_research(VMResearch& node);
+    void advance_research();
+    void finish_research(VMResearch& node);
 
     // --- the bank: the deposit and the loan, each with its history of the newest operations ---
     static constexpr std::size_t BANK_HISTORY_MAX = 25;
@@ -114,13 +114,15 @@ public:
     ActionResult take_loan(double amount);
     // Repays `amount`, or the whole loan when it is smaller; never part of `amount`.
     ActionResult repay_loan(double amount);
+    // The day end's interest: +0.1 % on the deposit, 0.2 % on the loan.
+    void bank_interest();
 
     // --- events and competitors ---
-    void _roll_event();
+    void roll_event();
     void apply_event(const EventRecord& event);
-    void _damage_random_machine(double damage);
+    void damage_random_machine(double damage);
     void cancel_active_event();
-    void _advance_competitors();
+    void advance_competitors();
 
     // --- notices ---
     // Broken, or unable to make one cup from its stock: the machine earns nothing.
@@ -132,18 +134,17 @@ public:
     // --- day cycle ---
     void begin_day();
     void end_day();
-    void _spend_expense(double amount, MoneyCategory category);
-    void _bank_interest();
-    int _roll_weather();
-    void _check_achievements();
+    void spend_expense(double amount, MoneyCategory category);
+    int roll_weather();
+    void check_achievements();
     void apply_offline_progress();
     // The same settlement for `seconds` of absence measured by the caller (a frozen process).
     void settle_time_away(double seconds);
     DayReport day_report() const;
 
-    double _day_revenue = 0.0;
-    double _day_expense = 0.0;
-    double _day_ingredient_cost = 0.0;
+    double day_revenue_ = 0.0;
+    double day_expense_ = 0.0;
+    double day_ingredient_cost_ = 0.0;
 
 private:
     void advance_jobs();

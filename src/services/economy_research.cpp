@@ -29,11 +29,11 @@ ActionResult EconomyManager::start_research(const std::string& tech_id) {
     return ActionResult::done();
 }
 
-void EconomyManager::_advance_research() {
+void EconomyManager::advance_research() {
     // Only the first node in catalogue order gains the day's hours; the others wait their turn.
     for (const ResearchPtr& node : game_.research) {
         if (node->state != VMResearch::IN_PROGRESS) continue;
-        if (node->advance(RESEARCH_HOURS_PER_DAY)) _finish_research(*node);
+        if (node->advance(RESEARCH_HOURS_PER_DAY)) finish_research(*node);
         emit game_.research_changed();
         return;
     }
@@ -50,7 +50,7 @@ void EconomyManager::boost_research(double hours) {
         node->progress_hours = std::min(target, node->progress_hours + hours);
         if (node->progress_hours >= target) {
             node->state = VMResearch::DONE;
-            _finish_research(*node);
+            finish_research(*node);
         }
     }
     if (any) emit game_.research_changed();
@@ -63,13 +63,13 @@ ActionResult EconomyManager::service_finish_research() {
     if (!game_.spend_coins(FINISH_RESEARCH_COINS)) return ActionResult::refused(Refusal::NO_COINS, FINISH_RESEARCH_COINS);
     VMResearch& node = **it;
     node.state = VMResearch::DONE;
-    _finish_research(node);
+    finish_research(node);
     emit game_.research_changed();
     play_success();
     return ActionResult::done();
 }
 
-void EconomyManager::_finish_research(VMResearch& node) {
+void EconomyManager::finish_research(VMResearch& node) {
     if (node.data) game_.post_notice("research", "🔬 Исследование завершено: " + node.data->title);
     if (node.data) {
         if (node.data->effect == Effect::UNLOCK_DRINK) game_.unlock_drink(node.data->value);

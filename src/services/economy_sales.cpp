@@ -204,8 +204,8 @@ void EconomyManager::sell_slot(VMMachine& machine, int slot) {
     revenue = round_kopecks(revenue);
 
     game_.add_uncollected(revenue, MoneyCategory::SALES);
-    _day_revenue += revenue;
-    _day_ingredient_cost += static_cast<double>(cups) * stats.cost;
+    day_revenue_ += revenue;
+    day_ingredient_cost_ += static_cast<double>(cups) * stats.cost;
     machine.total_served += cups;
     machine.total_revenue += revenue;
     game_.total_revenue += revenue;

@@ -212,13 +212,13 @@ TEST_F(ActionsTest, RefillServiceChargesTheSurchargedSumAndFillsEveryMachine) {
     game().money = price - 1;
     expect_refused(Refusal::NO_MONEY, [&] { return econ().service_refill_all(); });
     game().money = price;
-    const double expense = econ()._day_expense;
+    const double expense = econ().day_expense_;
     EXPECT_TRUE(econ().service_refill_all());
     EXPECT_DOUBLE_EQ(game().money, 0.0);
     EXPECT_EQ(a->stock, (Stock{80, 80, 80, 80}));
     EXPECT_EQ(b->stock, (Stock{80, 80, 80, 80}));
     EXPECT_EQ(last_cue_, "success");
-    EXPECT_EQ(econ()._day_expense, expense);  // not a running cost
+    EXPECT_EQ(econ().day_expense_, expense);  // not a running cost
 }
 
 TEST_F(ActionsTest, RepairServiceRoundsOnceAfterTheDiscountedSum) {

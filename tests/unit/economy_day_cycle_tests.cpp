@@ -31,8 +31,8 @@ TEST_F(DayCycleTest, TheDaysEntrySplitsTaxFromProfit) {
     };
     for (const Case& c : cases) {
         SetUp();
-        econ()._day_revenue = c.revenue;
-        econ()._day_expense = c.expense_before_tax;
+        econ().day_revenue_ = c.revenue;
+        econ().day_expense_ = c.expense_before_tax;
         econ().end_day();
         ASSERT_EQ(game().pnl_history.size(), 1u);
         EXPECT_EQ(game().pnl_history[0], c.entry) << c.revenue;
@@ -42,7 +42,7 @@ TEST_F(DayCycleTest, TheDaysEntrySplitsTaxFromProfit) {
 TEST_F(DayCycleTest, WagesSkipRestingStaffAndTheFlagLastsOneDay) {
     hire("e1", 1, false);  // 1500
     hire("e2", 3, true);   // 2100, resting
-    econ()._day_expense = 0.0;
+    econ().day_expense_ = 0.0;
     econ().end_day();
     EXPECT_DOUBLE_EQ(game().pnl_history.back().expense, 1500.0);
     EXPECT_DOUBLE_EQ(game().pnl_history.back().profit, -1500.0);
@@ -55,11 +55,11 @@ TEST_F(DayCycleTest, BankInterestCompoundsDailyWithoutTouchingMoney) {
     game().deposit = 10000.0;
     game().loan = 50000.0;
     const double money = game().money;
-    econ()._bank_interest();
+    econ().bank_interest();
     EXPECT_DOUBLE_EQ(game().deposit, 10010.0);
     EXPECT_DOUBLE_EQ(game().loan, 50100.0);
     EXPECT_DOUBLE_EQ(game().money, money);
-    econ()._bank_interest();
+    econ().bank_interest();
     EXPECT_DOUBLE_EQ(game().deposit, 10020.01);
 }
 
@@ -96,7 +96,7 @@ TEST_F(DayCycleTest, WeatherFollowsTheSeasonOfTheEndingDay) {
         game().day = c.day;
         std::array<int, 3> seen{};
         const int draws = 6000;
-        for (int i = 0; i < draws; ++i) ++seen[econ()._roll_weather()];
+        for (int i = 0; i < draws; ++i) ++seen[econ().roll_weather()];
         for (int w = 0; w < 3; ++w) EXPECT_NEAR(seen[w] / double(draws), c.chances[w], 0.03) << c.day << " " << w;
     }
 
@@ -119,9 +119,9 @@ TEST_F(DayCycleTest, TheDayStartChargesRentForEveryPointWithAMachine) {
     const double rent = game().location("p0")->data->rent_per_day + game().location("p1")->data->rent_per_day;
     const double money = game().money;
     econ().begin_day();
-    EXPECT_DOUBLE_EQ(econ()._day_expense, rent);
+    EXPECT_DOUBLE_EQ(econ().day_expense_, rent);
     EXPECT_DOUBLE_EQ(game().money, money - rent);
-    EXPECT_EQ(econ()._day_revenue, 0.0);
+    EXPECT_EQ(econ().day_revenue_, 0.0);
     EXPECT_EQ(game().daily_tasks.size(), 3u);
 }
 
@@ -140,7 +140,7 @@ TEST_F(DayCycleTest, AutomaticRefillIsAnExpenseAndPricesTheSurgeBeforeItsCountdo
     EXPECT_EQ(second->stock, (Stock{80, 80, 80, 80}));
     const double fill = std::round(40 * (p[0] + p[1] + p[2] + p[3])) + std::round(80 * (p[0] + p[1] + p[2] + p[3]));
     const double rent = game().location("p0")->data->rent_per_day + game().location("p1")->data->rent_per_day;
-    EXPECT_NEAR(econ()._day_expense, rent + fill, 1e-6);
+    EXPECT_NEAR(econ().day_expense_, rent + fill, 1e-6);
     EXPECT_NEAR(game().money, money - rent - fill, 1e-6);
 }
 
@@ -215,9 +215,9 @@ TEST_F(DayCycleTest, OfflineProgressCreditsHalfTheEstimateOfUpToSixHours) {
 }
 
 TEST_F(DayCycleTest, DayReportRoundsTheRunningTotals) {
-    econ()._day_revenue = 100.006;
-    econ()._day_expense = 40.004;
-    econ()._day_ingredient_cost = 12.346;
+    econ().day_revenue_ = 100.006;
+    econ().day_expense_ = 40.004;
+    econ().day_ingredient_cost_ = 12.346;
     const DayReport report = econ().day_report();
     EXPECT_DOUBLE_EQ(report.revenue, 100.01);
     EXPECT_DOUBLE_EQ(report.expense, 40.0);

@@ -55,16 +55,16 @@ TEST_F(EventsTest, FinesAreExpensesButTheftIsNot) {
     add_machine("p1");
     add_machine("p2");
     for (const MachinePtr& m : game().machines) m->condition = 40.0;
-    const double expense = econ()._day_expense;
+    const double expense = econ().day_expense_;
     apply("sanitary");
-    EXPECT_DOUBLE_EQ(econ()._day_expense, expense + 30000.0);
+    EXPECT_DOUBLE_EQ(econ().day_expense_, expense + 30000.0);
 
     game().money = 3000.0;
     auto money = count(&GameState::money_changed);
     apply("theft");
     EXPECT_DOUBLE_EQ(game().money, -2000.0);
     EXPECT_EQ(money->count, 1);
-    EXPECT_DOUBLE_EQ(econ()._day_expense, expense + 30000.0);
+    EXPECT_DOUBLE_EQ(econ().day_expense_, expense + 30000.0);
 }
 
 TEST_F(EventsTest, DemandAndSurgeEventsSetTheirFlags) {
@@ -101,7 +101,7 @@ TEST_F(EventsTest, TheRollEitherFiresAnAppliedEventOrClearsIt) {
     game().active_event = *BPEvents::by_id("festival");
     seed_for_no_event(false);
     auto fired = count(&GameState::event_fired);
-    econ()._roll_event();
+    econ().roll_event();
     EXPECT_TRUE(game().active_event.empty());
     EXPECT_EQ(fired->count, 0);
 
@@ -109,7 +109,7 @@ TEST_F(EventsTest, TheRollEitherFiresAnAppliedEventOrClearsIt) {
     QObject::connect(&game(), &GameState::event_fired, &game(), [&](const EventRecord& e) { received = e; });
     int events = 0;
     for (int i = 0; i < 200 && events < 5; ++i) {
-        econ()._roll_event();
+        econ().roll_event();
         if (!game().active_event.empty()) {
             ++events;
             EXPECT_EQ(received, game().active_event);
@@ -135,13 +135,13 @@ TEST_F(EventsTest, CancellingUndoesOnlyTheSurge) {
 }
 
 TEST_F(EventsTest, RivalsGrowAndPayByTheirStrategy) {
-    for (int day = 1; day <= 19; ++day) econ()._advance_competitors();
+    for (int day = 1; day <= 19; ++day) econ().advance_competitors();
     EXPECT_EQ(rival("megavending").machines, 1);
     EXPECT_DOUBLE_EQ(rival("megavending").capital, 500.0 + 19 * 15.0);
-    econ()._advance_competitors();
+    econ().advance_competitors();
     EXPECT_EQ(rival("megavending").machines, 2);
     EXPECT_DOUBLE_EQ(rival("megavending").capital, 0.0);
-    for (int day = 21; day <= 200; ++day) econ()._advance_competitors();
+    for (int day = 21; day <= 200; ++day) econ().advance_competitors();
     for (const char* id : {"fastcoffee", "coffeeexpress"}) {
         EXPECT_EQ(rival(id).machines, 1) << id;
         EXPECT_GE(rival(id).capital, 80.0) << id;
@@ -152,7 +152,7 @@ TEST_F(EventsTest, RivalsGrowAndPayByTheirStrategy) {
     CompetitorPtr big = game().competitors[1];
     big->machines = 14;
     big->capital = 1e9;
-    econ()._advance_competitors();
+    econ().advance_competitors();
     EXPECT_EQ(big->machines, 14);
 }
 
@@ -160,7 +160,7 @@ TEST_F(EventsTest, RecomputedSharesAnnounceAndClearProfitEstimates) {
     const double before = econ().estimate_machine_profit(m1());
     auto changed = count(&GameState::machines_changed);
     game().competitors[0]->machines = 10;  // a much stronger rival lowers the player's demand
-    econ()._advance_competitors();
+    econ().advance_competitors();
     EXPECT_EQ(changed->count, 1);
     EXPECT_LT(econ().estimate_machine_profit(m1()), before);
 }

@@ -75,7 +75,7 @@ protected:
         const ResearchPtr node = game().research_by_id(id);
         ASSERT_TRUE(node);
         node->state = VMResearch::DONE;
-        econ()._finish_research(*node);
+        econ().finish_research(*node);
     }
 
     void set_single_task(const std::string& type, int target) {

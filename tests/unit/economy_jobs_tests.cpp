@@ -38,13 +38,13 @@ TEST_F(JobsTest, RefillIsPaidAtTheNextStepAndTheMachineSellsFromFullStock) {
     EXPECT_EQ(m1().task, (ServiceJob{Task::REFILL, 4.0}));
 
     const double money = game().money;
-    const double expense = econ()._day_expense;  // the start point's rent
+    const double expense = econ().day_expense_;  // the start point's rent
     const double cost = m1().refill_cost(econ().daily_prices());
     ASSERT_GT(cost, 0.0);
     econ().advance_slot();
     EXPECT_FALSE(m1().is_busy());
     EXPECT_DOUBLE_EQ(game().money, money - cost);
-    EXPECT_DOUBLE_EQ(econ()._day_expense, expense + cost);
+    EXPECT_DOUBLE_EQ(econ().day_expense_, expense + cost);
     const long long cups = m1().total_served;
     EXPECT_GT(cups, 0);
     EXPECT_EQ(m1().stock[COFFEE], 80 - cups);
@@ -102,10 +102,10 @@ TEST_F(JobsTest, RepairAppliesTheDiscountAndAdvancesTheRepairTask) {
     m1().condition = 33.0;
     econ().start_repair("m1");
     const double money = game().money;
-    const double expense = econ()._day_expense;
+    const double expense = econ().day_expense_;
     steps_until_done(m1());
     const double cost = std::round(67 * 150.0 * 0.85);  // 8542.5 -> 8543
-    EXPECT_DOUBLE_EQ(econ()._day_expense, expense + cost);
+    EXPECT_DOUBLE_EQ(econ().day_expense_, expense + cost);
     // The task's reward is paid on completion.
     EXPECT_TRUE(game().daily_tasks[0].done);
     EXPECT_DOUBLE_EQ(game().money, money - cost + 1000.0);
@@ -138,14 +138,14 @@ TEST_F(JobsTest, UnpaidJobsEndWithoutEffect) {
     game().money = 100.0;
 
     econ().start_refill("m1");
-    const double expense = econ()._day_expense;
+    const double expense = econ().day_expense_;
     auto changed = count(&GameState::machines_changed);
     econ().advance_slot();
     EXPECT_FALSE(m1().is_busy());
     EXPECT_EQ(changed->count, 1);
     EXPECT_DOUBLE_EQ(game().money, 100.0);
     EXPECT_EQ(m1().stock[MILK], 2);
-    EXPECT_EQ(econ()._day_expense, expense);
+    EXPECT_EQ(econ().day_expense_, expense);
 
     econ().start_repair("m1");
     for (int i = 0; i < 2; ++i) econ().advance_slot();

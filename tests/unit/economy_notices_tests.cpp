@@ -133,7 +133,7 @@ TEST_F(NoticesTest, EventsCarryTheirAmountAndResearchItsTitle) {
     // Roll until a theft: its loss is in the notice.
     for (int i = 0; i < 500 && (posted_.empty() || game().active_event.effect != "theft"); ++i) {
         posted_.clear();
-        econ()._roll_event();
+        econ().roll_event();
     }
     ASSERT_EQ(game().active_event.effect, "theft");
     const double loss = game().active_event.amount("loss", 0.0);

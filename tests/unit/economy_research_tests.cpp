@@ -43,13 +43,13 @@ TEST_F(ResearchTest, StartingPaysTheCostOnceAndNeedsAnAvailableNode) {
 TEST_F(ResearchTest, OnlyTheFirstNodeInCatalogueOrderGainsTheDaysHours) {
     start("cups");
     start("latte");
-    econ()._advance_research();
+    econ().advance_research();
     EXPECT_DOUBLE_EQ(node("latte").progress_hours, 2.0);
     EXPECT_DOUBLE_EQ(node("cups").progress_hours, 0.0);
-    econ()._advance_research();
+    econ().advance_research();
     EXPECT_TRUE(node("latte").is_done());
     EXPECT_DOUBLE_EQ(node("cups").progress_hours, 0.0);
-    econ()._advance_research();
+    econ().advance_research();
     EXPECT_DOUBLE_EQ(node("cups").progress_hours, 2.0);
 }
 
@@ -113,7 +113,7 @@ TEST_F(ResearchTest, FinishingForCoinsTakesTheFirstNodeInProgress) {
 
     start("cups");
     start("latte");
-    econ()._advance_research();  // latte at 2 of 4
+    econ().advance_research();  // latte at 2 of 4
     game().coins = 499;
     changed->count = 0;
     EXPECT_EQ(econ().service_finish_research(), ActionResult::refused(Refusal::NO_COINS, 500.0));

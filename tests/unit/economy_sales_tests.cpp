@@ -42,7 +42,7 @@ TEST_F(SalesTest, StarterMachineSellsTheMorningDemandOfATraffic60Point) {
     EXPECT_DOUBLE_EQ(game().accumulated_income, 1700.0);
     EXPECT_DOUBLE_EQ(game().total_revenue, 1700.0);
     EXPECT_DOUBLE_EQ(econ().day_report().revenue, 1700.0);
-    EXPECT_NEAR(econ()._day_ingredient_cost, 17 * (econ().daily_prices()[COFFEE] + econ().daily_prices()[CUP]),
+    EXPECT_NEAR(econ().day_ingredient_cost_, 17 * (econ().daily_prices()[COFFEE] + econ().daily_prices()[CUP]),
                 1e-9);
     EXPECT_EQ(game().slot, 1);
     EXPECT_TRUE(game().achievements.count("first_sale"));
@@ -112,7 +112,7 @@ TEST_F(SalesTest, RewardedBoostDoublesRevenueOnly) {
     ASSERT_GT(cups, 0);
     EXPECT_DOUBLE_EQ(m1().total_revenue, cups * 100.0 * 2.0);
     EXPECT_EQ(m1().stock[COFFEE], 40 - cups);
-    EXPECT_NEAR(econ()._day_ingredient_cost,
+    EXPECT_NEAR(econ().day_ingredient_cost_,
                 cups * (econ().daily_prices()[COFFEE] + econ().daily_prices()[CUP]), 1e-9);
 }
 

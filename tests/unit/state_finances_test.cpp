@@ -99,7 +99,7 @@ TEST_F(Finances, InterestShowsOnTheDayItAccruesWithoutMovingTheWallet) {
     game().deposit = 100000.0;
     game().loan = 50000.0;
     game().finances.today = {};
-    econ()._bank_interest();
+    econ().bank_interest();
     const FinanceDay& today = game().finances.today;
     EXPECT_EQ(today[Category::INTEREST_EARNED], 10000);  // 100 ₽
     EXPECT_EQ(today[Category::DEPOSIT], -10000);

@@ -322,194 +322,210 @@ private:
         }
     }
 
+    // A block's buildable rectangle and how it is built on.
+    struct Lot {
+        QRectF in;
+        Style style;
+        double margin;  // to the water
+        bool small;
+    };
+
+    void put(const Lot& lot, const QRectF& b, const QColor& c) {
+        if (free_for_building(b, lot.margin)) building(b, c);
+    }
+    void put_tree(const Lot& lot, QPointF c, double rad) {
+        if (free_for_building(QRectF(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad), lot.margin)) tree(c, rad);
+    }
+
     void block(const QRectF& r, Style style) {
-        const double margin = style == Style::Plain ? 62 : 26;  // Прибрежный keeps room for its promenade
-        const auto put = [&](const QRectF& b, const QColor& c) {
-            if (free_for_building(b, margin)) building(b, c);
-        };
-        const auto put_tree = [&](QPointF c, double rad) {
-            if (free_for_building(QRectF(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad), margin)) tree(c, rad);
-        };
         const QRectF in = r.adjusted(3, 3, -3, -3);
-        const bool small = in.width() < 55 || in.height() < 55;
+        // Прибрежный keeps room for its promenade.
+        const Lot lot{in, style, style == Style::Plain ? 62.0 : 26.0, in.width() < 55 || in.height() < 55};
         switch (style) {
-            case Style::North: {
-                // Housing estate: parallel slabs and point towers on open lawns.
-                const QColor c = roof(style, rng_);
-                if (chance(0.25) && !small) {
-                    for (int t = 0; t < 4; ++t) {
-                        const QPointF q(in.left() + in.width() * (t % 2 ? 0.72 : 0.28), in.top() + in.height() * (t / 2 ? 0.72 : 0.28));
-                        if (t == 3 && chance(0.5)) {
-                            put_tree(q, 9);
-                            continue;
-                        }
-                        put(QRectF(q.x() - 11, q.y() - 11, 22, 22), c);
-                    }
-                    break;
-                }
-                const bool horizontal = in.width() >= in.height() ? chance(0.75) : chance(0.25);
-                const double len = horizontal ? in.width() : in.height();
-                const double across = horizontal ? in.height() : in.width();
-                const int n = std::max(1, static_cast<int>(across / 34));
-                for (int sl = 0; sl < n; ++sl) {
-                    const double off = across * (sl + 0.5) / n - 7;
-                    const double inset = len * 0.08;
-                    put(horizontal ? QRectF(in.left() + inset, in.top() + off, len - 2 * inset, 14)
-                                   : QRectF(in.left() + off, in.top() + inset, 14, len - 2 * inset),
-                        c);
-                }
-                if (chance(0.5)) put_tree({in.left() + 10, in.top() + 10}, 6.5);
-                if (chance(0.5)) put_tree({in.right() - 10, in.bottom() - 10}, 6.5);
-                break;
-            }
+            case Style::North: estate(lot); break;
             case Style::Riverbank:
-            case Style::Airfield: {
-                // Detached houses on their plots, with garden trees.
-                const int cols = std::max(1, static_cast<int>(std::lround(in.width() / 30)));
-                const int rows = std::max(1, static_cast<int>(std::lround(in.height() / 30)));
-                for (int cx = 0; cx < cols; ++cx)
-                    for (int cy = 0; cy < rows; ++cy) {
-                        const double pw = in.width() / cols, ph = in.height() / rows;
-                        const QPointF c(in.left() + pw * (cx + 0.5), in.top() + ph * (cy + 0.5));
-                        if (chance(0.12)) {
-                            put_tree(c, rnd(6, 9));
-                            continue;
-                        }
-                        const double w = std::min(pw - 8, rnd(11, 17)), h = std::min(ph - 8, rnd(10, 15));
-                        // Small houses go without shadows, which keeps the picture small.
-                        const QRectF house(c.x() - w / 2 + rnd(-2, 2), c.y() - h / 2 + rnd(-2, 2), w, h);
-                        const QColor colour = roof(style, rng_);
-                        if (free_for_building(house, margin)) fill(house, colour);
-                        if (chance(0.35)) put_tree(c + QPointF(pw * 0.32, ph * 0.3), rnd(4, 6));
-                    }
-                break;
-            }
-            case Style::Industrial: {
-                // Factory halls with a roof ridge, and tank farms.
-                if (small || chance(0.25)) {
-                    put(in.adjusted(2, 2, -2, -2), roof(style, rng_));
-                    break;
-                }
-                const double f = rnd(0.5, 0.7);
-                const bool split_h = in.width() > in.height();
-                QRectF hall = split_h ? QRectF(in.left(), in.top(), in.width() * f, in.height())
-                                      : QRectF(in.left(), in.top(), in.width(), in.height() * f);
-                QRectF rest = split_h ? QRectF(hall.right() + 6, in.top(), in.width() - hall.width() - 6, in.height())
-                                      : QRectF(in.left(), hall.bottom() + 6, in.width(), in.height() - hall.height() - 6);
-                if (chance(0.5)) std::swap(hall, rest);
-                const QColor c = roof(style, rng_);
-                if (free_for_building(hall, margin)) {
-                    building(hall, c);
-                    p_.setPen(QPen(c.darker(112), 1.6));
-                    for (int s = 1; s < 5; ++s) {
-                        if (split_h)
-                            p_.drawLine(QPointF(hall.left() + hall.width() * s / 5, hall.top() + 3),
-                                        QPointF(hall.left() + hall.width() * s / 5, hall.bottom() - 3));
-                        else
-                            p_.drawLine(QPointF(hall.left() + 3, hall.top() + hall.height() * s / 5),
-                                        QPointF(hall.right() - 3, hall.top() + hall.height() * s / 5));
-                    }
-                }
-                if (chance(0.5)) {
-                    const double rad = std::min(rest.width(), rest.height()) / 4;
-                    for (int t = 0; t < 2 && rad > 5; ++t) {
-                        const QPointF tc = split_h ? QPointF(rest.center().x(), rest.top() + rest.height() * (t + 0.5) / 2)
-                                                   : QPointF(rest.left() + rest.width() * (t + 0.5) / 2, rest.center().y());
-                        QPainterPath tank;
-                        tank.addEllipse(tc, rad, rad);
-                        if (free_for_building(tank.boundingRect(), margin)) {
-                            building(tank, QColor(222, 222, 224));
-                            p_.setPen(QPen(QColor(190, 190, 196), 1.5));
-                            p_.setBrush(Qt::NoBrush);
-                            p_.drawEllipse(tc, rad * 0.55, rad * 0.55);
-                        }
-                    }
-                } else {
-                    put(rest.adjusted(4, 4, -4, -4), roof(style, rng_));
-                    const QPointF chimney(rest.right() - 10, rest.top() + 10);
-                    if (free_for_building(QRectF(chimney, QSizeF(1, 1)), margin)) {
-                        p_.setPen(Qt::NoPen);
-                        p_.setBrush(QColor(150, 112, 96));
-                        p_.drawEllipse(chimney, 5, 5);
-                    }
-                }
-                break;
-            }
+            case Style::Airfield: houses(lot); break;
+            case Style::Industrial: works(lot); break;
             case Style::Centre:
             case Style::Station:
             case Style::Plain:
-            case Style::Campus: {
-                // Perimeter blocks round a courtyard; the centre's are deeper and darker.
-                const QColor c = roof(style, rng_);
-                const double depth = style == Style::Centre ? 22 : 17;
-                if (small || (style == Style::Campus && chance(0.5))) {
-                    if (style == Style::Campus) {
-                        // Halls of residence: two slabs.
-                        const bool hz = in.width() > in.height();
-                        for (int s = 0; s < 2; ++s)
-                            put(hz ? QRectF(in.left() + 4, in.top() + in.height() * (0.18 + 0.5 * s), in.width() - 8, 13)
-                                   : QRectF(in.left() + in.width() * (0.18 + 0.5 * s), in.top() + 4, 13, in.height() - 8),
-                                c);
-                    } else {
-                        put(in.adjusted(1, 1, -1, -1), c);
-                    }
-                    break;
-                }
-                const double kind = rnd(0, 1);
-                const QRectF yard = in.adjusted(depth, depth, -depth, -depth);
-                if (!free_for_building(in, margin)) {
-                    // Near the water: a lone building if it fits.
-                    put(QRectF(in.center().x() - 14, in.center().y() - 14, 28, 28), c);
-                    break;
-                }
-                if (kind < 0.5 || style == Style::Centre) {
-                    // Closed courtyard, sometimes opened on one side.
-                    QPainterPath ring;
-                    ring.addRect(in);
-                    QRectF hole = yard;
-                    if (kind > 0.35 && style != Style::Centre) {
-                        const int side = static_cast<int>(rnd(0, 4));
-                        if (side == 0) hole.setTop(in.top() - 1);
-                        if (side == 1) hole.setBottom(in.bottom() + 1);
-                        if (side == 2) hole.setLeft(in.left() - 1);
-                        if (side == 3) hole.setRight(in.right() + 1);
-                    }
-                    QPainterPath cut;
-                    cut.addRect(hole);
-                    building(ring.subtracted(cut), c);
-                    fill(yard.adjusted(2.5, 2.5, 0, 0), style == Style::Centre ? QColor(226, 220, 206) : QColor(210, 226, 190));
-                    if (yard.width() > 24 && yard.height() > 24) tree(yard.center(), std::min(9.0, yard.width() / 4));
-                } else if (kind < 0.8) {
-                    // Four houses round a shared garden.
-                    const double gw = in.width() * 0.44, gh = in.height() * 0.44;
-                    for (int t = 0; t < 4; ++t) {
-                        const double x = t % 2 ? in.right() - gw : in.left();
-                        const double y = t / 2 ? in.bottom() - gh : in.top();
-                        const bool wide = (t + static_cast<int>(kind * 10)) % 2;
-                        put(wide ? QRectF(x, y, gw, std::min(gh, depth)) : QRectF(x, y, std::min(gw, depth), gh), roof(style, rng_));
-                    }
-                    tree(in.center(), 8);
-                } else if (kind < 0.96) {
-                    // A tall block on a paved forecourt.
-                    fill(in, QColor(230, 224, 212));
-                    put(in.adjusted(in.width() * 0.2, in.height() * 0.2, -in.width() * 0.2, -in.height() * 0.2), c.darker(104));
-                } else {
-                    // A small square with a fountain.
-                    fill(in, QColor(204, 226, 184));
-                    p_.setPen(QPen(PATH, 5));
-                    p_.drawLine(in.topLeft(), in.bottomRight());
-                    p_.drawLine(in.topRight(), in.bottomLeft());
-                    p_.setPen(Qt::NoPen);
-                    p_.setBrush(WATER);
-                    p_.drawEllipse(in.center(), 8, 8);
-                    tree(in.center() + QPointF(-in.width() * 0.3, 0), 7);
-                    tree(in.center() + QPointF(in.width() * 0.3, 0), 7);
-                }
-                break;
-            }
+            case Style::Campus: perimeter(lot); break;
             case Style::Park:
-            case Style::OldTown:
-                break;
+            case Style::OldTown: break;
+        }
+    }
+
+    // Housing estate: parallel slabs and point towers on open lawns.
+    void estate(const Lot& lot) {
+        const QRectF& in = lot.in;
+        const QColor c = roof(lot.style, rng_);
+        if (chance(0.25) && !lot.small) {
+            for (int t = 0; t < 4; ++t) {
+                const QPointF q(in.left() + in.width() * (t % 2 ? 0.72 : 0.28), in.top() + in.height() * (t / 2 ? 0.72 : 0.28));
+                if (t == 3 && chance(0.5)) {
+                    put_tree(lot, q, 9);
+                    continue;
+                }
+                put(lot, QRectF(q.x() - 11, q.y() - 11, 22, 22), c);
+            }
+            return;
+        }
+        const bool horizontal = in.width() >= in.height() ? chance(0.75) : chance(0.25);
+        const double len = horizontal ? in.width() : in.height();
+        const double across = horizontal ? in.height() : in.width();
+        const int n = std::max(1, static_cast<int>(across / 34));
+        for (int sl = 0; sl < n; ++sl) {
+            const double off = across * (sl + 0.5) / n - 7;
+            const double inset = len * 0.08;
+            put(lot, horizontal ? QRectF(in.left() + inset, in.top() + off, len - 2 * inset, 14)
+                           : QRectF(in.left() + off, in.top() + inset, 14, len - 2 * inset),
+                c);
+        }
+        if (chance(0.5)) put_tree(lot, {in.left() + 10, in.top() + 10}, 6.5);
+        if (chance(0.5)) put_tree(lot, {in.right() - 10, in.bottom() - 10}, 6.5);
+    }
+
+    // Detached houses on their plots, with garden trees.
+    void houses(const Lot& lot) {
+        const QRectF& in = lot.in;
+        const int cols = std::max(1, static_cast<int>(std::lround(in.width() / 30)));
+        const int rows = std::max(1, static_cast<int>(std::lround(in.height() / 30)));
+        for (int cx = 0; cx < cols; ++cx)
+            for (int cy = 0; cy < rows; ++cy) {
+                const double pw = in.width() / cols, ph = in.height() / rows;
+                const QPointF c(in.left() + pw * (cx + 0.5), in.top() + ph * (cy + 0.5));
+                if (chance(0.12)) {
+                    put_tree(lot, c, rnd(6, 9));
+                    continue;
+                }
+                const double w = std::min(pw - 8, rnd(11, 17)), h = std::min(ph - 8, rnd(10, 15));
+                // Small houses go without shadows, which keeps the picture small.
+                const QRectF house(c.x() - w / 2 + rnd(-2, 2), c.y() - h / 2 + rnd(-2, 2), w, h);
+                const QColor colour = roof(lot.style, rng_);
+                if (free_for_building(house, lot.margin)) fill(house, colour);
+                if (chance(0.35)) put_tree(lot, c + QPointF(pw * 0.32, ph * 0.3), rnd(4, 6));
+            }
+    }
+
+    // Factory halls with a roof ridge, and tank farms.
+    void works(const Lot& lot) {
+        const QRectF& in = lot.in;
+        if (lot.small || chance(0.25)) {
+            put(lot, in.adjusted(2, 2, -2, -2), roof(lot.style, rng_));
+            return;
+        }
+        const double f = rnd(0.5, 0.7);
+        const bool split_h = in.width() > in.height();
+        QRectF hall = split_h ? QRectF(in.left(), in.top(), in.width() * f, in.height())
+                              : QRectF(in.left(), in.top(), in.width(), in.height() * f);
+        QRectF rest = split_h ? QRectF(hall.right() + 6, in.top(), in.width() - hall.width() - 6, in.height())
+                              : QRectF(in.left(), hall.bottom() + 6, in.width(), in.height() - hall.height() - 6);
+        if (chance(0.5)) std::swap(hall, rest);
+        const QColor c = roof(lot.style, rng_);
+        if (free_for_building(hall, lot.margin)) {
+            building(hall, c);
+            p_.setPen(QPen(c.darker(112), 1.6));
+            for (int s = 1; s < 5; ++s) {
+                if (split_h)
+                    p_.drawLine(QPointF(hall.left() + hall.width() * s / 5, hall.top() + 3),
+                                QPointF(hall.left() + hall.width() * s / 5, hall.bottom() - 3));
+                else
+                    p_.drawLine(QPointF(hall.left() + 3, hall.top() + hall.height() * s / 5),
+                                QPointF(hall.right() - 3, hall.top() + hall.height() * s / 5));
+            }
+        }
+        if (chance(0.5)) {
+            const double rad = std::min(rest.width(), rest.height()) / 4;
+            for (int t = 0; t < 2 && rad > 5; ++t) {
+                const QPointF tc = split_h ? QPointF(rest.center().x(), rest.top() + rest.height() * (t + 0.5) / 2)
+                                           : QPointF(rest.left() + rest.width() * (t + 0.5) / 2, rest.center().y());
+                QPainterPath tank;
+                tank.addEllipse(tc, rad, rad);
+                if (free_for_building(tank.boundingRect(), lot.margin)) {
+                    building(tank, QColor(222, 222, 224));
+                    p_.setPen(QPen(QColor(190, 190, 196), 1.5));
+                    p_.setBrush(Qt::NoBrush);
+                    p_.drawEllipse(tc, rad * 0.55, rad * 0.55);
+                }
+            }
+        } else {
+            put(lot, rest.adjusted(4, 4, -4, -4), roof(lot.style, rng_));
+            const QPointF chimney(rest.right() - 10, rest.top() + 10);
+            if (free_for_building(QRectF(chimney, QSizeF(1, 1)), lot.margin)) {
+                p_.setPen(Qt::NoPen);
+                p_.setBrush(QColor(150, 112, 96));
+                p_.drawEllipse(chimney, 5, 5);
+            }
+        }
+    }
+
+    // Perimeter blocks round a courtyard; the centre's are deeper and darker.
+    void perimeter(const Lot& lot) {
+        const QRectF& in = lot.in;
+        const QColor c = roof(lot.style, rng_);
+        const double depth = lot.style == Style::Centre ? 22 : 17;
+        if (lot.small || (lot.style == Style::Campus && chance(0.5))) {
+            if (lot.style == Style::Campus) {
+                // Halls of residence: two slabs.
+                const bool hz = in.width() > in.height();
+                for (int s = 0; s < 2; ++s)
+                    put(lot, hz ? QRectF(in.left() + 4, in.top() + in.height() * (0.18 + 0.5 * s), in.width() - 8, 13)
+                           : QRectF(in.left() + in.width() * (0.18 + 0.5 * s), in.top() + 4, 13, in.height() - 8),
+                        c);
+            } else {
+                put(lot, in.adjusted(1, 1, -1, -1), c);
+            }
+            return;
+        }
+        const double kind = rnd(0, 1);
+        const QRectF yard = in.adjusted(depth, depth, -depth, -depth);
+        if (!free_for_building(in, lot.margin)) {
+            // Near the water: a lone building if it fits.
+            put(lot, QRectF(in.center().x() - 14, in.center().y() - 14, 28, 28), c);
+            return;
+        }
+        if (kind < 0.5 || lot.style == Style::Centre) {
+            // Closed courtyard, sometimes opened on one side.
+            QPainterPath ring;
+            ring.addRect(in);
+            QRectF hole = yard;
+            if (kind > 0.35 && lot.style != Style::Centre) {
+                const int side = static_cast<int>(rnd(0, 4));
+                if (side == 0) hole.setTop(in.top() - 1);
+                if (side == 1) hole.setBottom(in.bottom() + 1);
+                if (side == 2) hole.setLeft(in.left() - 1);
+                if (side == 3) hole.setRight(in.right() + 1);
+            }
+            QPainterPath cut;
+            cut.addRect(hole);
+            building(ring.subtracted(cut), c);
+            fill(yard.adjusted(2.5, 2.5, 0, 0), lot.style == Style::Centre ? QColor(226, 220, 206) : QColor(210, 226, 190));
+            if (yard.width() > 24 && yard.height() > 24) tree(yard.center(), std::min(9.0, yard.width() / 4));
+        } else if (kind < 0.8) {
+            // Four houses round a shared garden.
+            const double gw = in.width() * 0.44, gh = in.height() * 0.44;
+            for (int t = 0; t < 4; ++t) {
+                const double x = t % 2 ? in.right() - gw : in.left();
+                const double y = t / 2 ? in.bottom() - gh : in.top();
+                const bool wide = (t + static_cast<int>(kind * 10)) % 2;
+                put(lot, wide ? QRectF(x, y, gw, std::min(gh, depth)) : QRectF(x, y, std::min(gw, depth), gh), roof(lot.style, rng_));
+            }
+            tree(in.center(), 8);
+        } else if (kind < 0.96) {
+            // A tall block on a paved forecourt.
+            fill(in, QColor(230, 224, 212));
+            put(lot, in.adjusted(in.width() * 0.2, in.height() * 0.2, -in.width() * 0.2, -in.height() * 0.2), c.darker(104));
+        } else {
+            // A small square with a fountain.
+            fill(in, QColor(204, 226, 184));
+            p_.setPen(QPen(PATH, 5));
+            p_.drawLine(in.topLeft(), in.bottomRight());
+            p_.drawLine(in.topRight(), in.bottomLeft());
+            p_.setPen(Qt::NoPen);
+            p_.setBrush(WATER);
+            p_.drawEllipse(in.center(), 8, 8);
+            tree(in.center() + QPointF(-in.width() * 0.3, 0), 7);
+            tree(in.center() + QPointF(in.width() * 0.3, 0), 7);
         }
     }
 

@@ -111,12 +111,12 @@ BankScreen::BankScreen(AppContext& ctx, QWidget* parent)
     body.list->addLayout(history_);
     column->addWidget(body.area, 1);
 
-    _refresh();
+    refresh();
 
     // The game runs on under the bank: the amounts follow every change of money, and a day end
     // (interest, the day's entry) brings the whole screen up to date.
     connect(&game_, &GameState::money_changed, this, &BankScreen::show_amounts);
-    connect(&game_, &GameState::day_changed, this, &BankScreen::_refresh);
+    connect(&game_, &GameState::day_changed, this, &BankScreen::refresh);
     UiTheme::hint(this, game_, "bank", HINT_TEXT);
     UiTheme::animate_in(this);
 }
@@ -181,7 +181,7 @@ QWidget* BankScreen::build_tabs() {
         tab->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         connect(tab, &QAbstractButton::clicked, this, [this, i] {
             tab_ = i;
-            _refresh();
+            refresh();
         });
         tabs_.append(tab);
         row->addWidget(tab);
@@ -193,7 +193,7 @@ QString BankScreen::format_amount(double value) { return money_text(value); }
 
 void BankScreen::report(const ActionResult& result, const QString& nothing_to_do) {
     if (!result) UiTheme::toast(this, refusal_text(result, nothing_to_do), QStringLiteral("error"));
-    _refresh();
+    refresh();
 }
 
 void BankScreen::show_amounts() {
@@ -202,7 +202,7 @@ void BankScreen::show_amounts() {
     loan_->setText(format_amount(game_.loan));
 }
 
-void BankScreen::_refresh() {
+void BankScreen::refresh() {
     show_amounts();
     fill_history();
     style_tabs();

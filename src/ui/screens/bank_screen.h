@@ -50,7 +50,7 @@ private:
 
     // Shows a refusal's reason (see refusal_text) and what changed.
     void report(const ActionResult& result, const QString& nothing_to_do = {});
-    void _refresh();
+    void refresh();
     void show_amounts();
     void fill_history();
     // An amount is red with a "−", green with a "+", else plain_colour (gold by default).

@@ -13,27 +13,13 @@
 #include <QWidget>
 
 #include "core/vm_research.h"
+#include "ui/screens/research_tree_layout.h"
 
 class QPainter;
 
 namespace bodro {
 
 class KitPanel;
-
-// Where every technology of the tree goes: columns by depth, rows in list order. All in tree
-// coordinates (logical pixels, the first column's and first row's centres at 0).
-struct TreeLayout {
-    std::map<std::string, int> tiers;
-    std::map<std::string, QPointF> positions;  // box centres
-    std::vector<std::pair<QPointF, QPointF>> links;  // prerequisite's centre -> dependent's centre
-    std::vector<std::pair<std::string, QRectF>> hits;  // node boxes, in list order
-
-    static TreeLayout build(const std::vector<ResearchPtr>& research);
-    // The first node whose box holds the point (left and top edges in, right and bottom out), or "".
-    std::string hit(const QPointF& tree_point) const;
-    // The rectangle covering every box.
-    QRectF bounds() const;
-};
 
 // The tree's drawing layer: the links, with the node boxes as children above them. It takes no
 // input; the view beneath it does. The links are a picture, drawn off the GUI thread once and
@@ -71,10 +57,8 @@ class ResearchTreeView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double NODE_W = 190.0;
-    static constexpr double NODE_H = 115.0;
-    static constexpr double GAP_X = 240.0;
-    static constexpr double GAP_Y = 155.0;
+    static constexpr double NODE_W = TreeLayout::NODE_W;
+    static constexpr double NODE_H = TreeLayout::NODE_H;
     static constexpr double DRAG_THRESHOLD = 10.0;
     // The least room the opening view leaves left of and above the nodes it centres.
     static constexpr QPointF OPENING_MARGIN{24.0, 16.0};
