@@ -100,6 +100,10 @@ for _ in $(seq 1 200); do
   sleep 0.05
 done
 [ -e "$work/listening" ] || fail "the accessibility client did not start listening within 10 s"
+# In the sanitizer build: libxkbcommon-x11 hands strndup the X server's atom names, which are not
+# NUL-terminated, within their lengths; strict string checks read past them and call it an
+# overflow. The game is ended by a signal here, so its leaks at exit are not this test's business.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0:detect_leaks=0"
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
   XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
