@@ -24,6 +24,7 @@
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/screen_registry.h"
+#include "ui/screens/main_menu.h"
 
 namespace bodro::e2e {
 
@@ -120,6 +121,13 @@ protected:
         return window_ ? qobject_cast<T*>(window_->router().current()) : nullptr;
     }
     QString current_id() const { return window_ ? window_->router().current_id() : QString(); }
+    // The menu whole, as the player finds it once the splash has faded: its column is built behind
+    // the splash, a part at a time.
+    MainMenu* built_menu() {
+        auto* menu = current<MainMenu>();
+        if (menu) menu->finish_building();
+        return menu;
+    }
 
     GameState& game() { return services_->game; }
     QString path(const QString& name) const { return dir_.filePath(name); }

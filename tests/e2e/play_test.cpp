@@ -90,7 +90,7 @@ protected:
 
 TEST_F(Session, FirstSessionIsSavedAndContinuedOnTheNextStart) {
     launch();
-    MainMenu* menu = current<MainMenu>();
+    MainMenu* menu = built_menu();
     ASSERT_NE(menu, nullptr);
 
     // First start: the walkthrough opens over the splash; the player skips it.
@@ -195,7 +195,7 @@ TEST_F(Session, FirstSessionIsSavedAndContinuedOnTheNextStart) {
     // The next start continues it.
     quit();
     launch();
-    menu = current<MainMenu>();
+    menu = built_menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->onboarding(), nullptr);
     end_splash(menu);
@@ -227,7 +227,7 @@ TEST_F(Session, UnreadableSaveIsKeptAsideAndANewGameStarts) {
         file.write(damaged);
     }
     launch();
-    MainMenu* menu = current<MainMenu>();
+    MainMenu* menu = built_menu();
     ASSERT_NE(menu, nullptr);
     tap(menu->onboarding()->skip_button());
     end_splash(menu);

@@ -34,7 +34,7 @@ TEST_F(AchievementsTest, FromTheMenuBeforeContinueTheStoredGameIsShownAndBackGoe
     restart();
     returning_player();
     open("main_menu");
-    tap(current<MainMenu>()->achievements_tile());
+    tap(built_menu()->achievements_tile());
     settle();
     ASSERT_EQ(current_id(), "achievements");
     EXPECT_TRUE(services().game.has_game());

@@ -74,7 +74,7 @@ TEST_F(BankScreenTest, ShowsTheAccountsAndLeadsBackToTheMap) {
     EXPECT_EQ(bank->money_label()->text(), "1 234 568 ₽");
     EXPECT_EQ(bank->deposit_label()->text(), "20 000 ₽");
     EXPECT_EQ(bank->loan_label()->text(), "50 100 ₽");
-    EXPECT_EQ(text_colour(bank->money_label()), UiTheme::COL_GOLD);
+    EXPECT_EQ(text_colour(bank->money_label()), UiTheme::COL_ACCENT);
     EXPECT_EQ(bank->active_tab(), 0);
 
     tap(bank, "←");
@@ -243,13 +243,13 @@ TEST_F(BankScreenTest, DepositAndLoanTabsNameTheirOperations) {
     rows = history(bank);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].operation, "Выдан кредит");
-    EXPECT_EQ(rows[0].amount_colour, UiTheme::COL_GOLD);
+    EXPECT_EQ(rows[0].amount_colour, UiTheme::COL_ACCENT);
     EXPECT_EQ(rows[1].operation, "Погашение кредита");
     EXPECT_EQ(rows[1].amount, "\u221210 000 ₽");
 
     // Only the active tab's text is gold.
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(bank->tab_buttons()[i]->look().text_normal, i == 2 ? UiTheme::COL_GOLD : UiTheme::COL_TEXT) << i;
+        EXPECT_EQ(bank->tab_buttons()[i]->look().text_normal, i == 2 ? UiTheme::COL_ACCENT : UiTheme::COL_TEXT) << i;
 }
 
 TEST_F(BankScreenTest, HistoriesShowTheNewest25AndKeepTheDayEndsProfitList) {

@@ -68,7 +68,7 @@ TEST_F(CompetitorsScreenTest, ShareIsComputedFromTheStrengthsInPlay) {
         CompetitorsScreen* s = open();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->share_label()->text(), c.text);
-        EXPECT_EQ(s->share_label()->palette().color(QPalette::WindowText), UiTheme::COL_GOLD);
+        EXPECT_EQ(s->share_label()->palette().color(QPalette::WindowText), UiTheme::COL_ACCENT);
         EXPECT_GE(s->share_bar()->width(), 400);
         EXPECT_GE(s->share_bar()->height(), 20);
         // An empty bar keeps a sliver of one pixel.

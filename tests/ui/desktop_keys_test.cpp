@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "front_fixture.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/map/city_map_screen.h"
 #include "ui/map/machine_card.h"
@@ -43,7 +44,7 @@ TEST_F(Keys, EscapeClosesTheTopOverlayTheWayItsOwnButtonWould) {
 
     // A confirmation answers "Отмена": its action does not run.
     bool confirmed = false;
-    UiTheme::confirm(map, "Покупка точки", "Купить?", "Купить", [&] { confirmed = true; });
+    kit::confirm(map, "Покупка точки", "Купить?", "Купить", [&] { confirmed = true; });
     ASSERT_NE(visible("KitConfirm"), nullptr);
     key(Qt::Key_Escape);
     EXPECT_EQ(visible("KitConfirm"), nullptr);
@@ -51,7 +52,7 @@ TEST_F(Keys, EscapeClosesTheTopOverlayTheWayItsOwnButtonWould) {
 
     // A hint answers "Понятно": it is marked as read.
     services().game.hints_seen.erase("probe");
-    UiTheme::hint(map, services().game, "probe", "Подсказка");
+    kit::hint(map, services().game, "probe", "Подсказка");
     ASSERT_NE(visible("KitHint"), nullptr);
     key(Qt::Key_Escape);
     EXPECT_EQ(visible("KitHint"), nullptr);
@@ -59,7 +60,7 @@ TEST_F(Keys, EscapeClosesTheTopOverlayTheWayItsOwnButtonWould) {
 
     // The card and the side menu close; with a hint still over the map, the card above it goes
     // first.
-    UiTheme::hint(map, services().game, "probe2", "Ещё подсказка");
+    kit::hint(map, services().game, "probe2", "Ещё подсказка");
     map->purchase()->open_card("m1");
     settle();
     ASSERT_NE(map->purchase()->card(), nullptr);
@@ -215,7 +216,7 @@ TEST_F(Keys, UnderADialogTheKeysReachNoMoreThanAFingerWould) {
     KitButton* pause = map->pause_button();
     pause->setFocus(Qt::TabFocusReason);
     bool confirmed = false;
-    UiTheme::confirm(map, "Покупка точки", "Купить?", "Купить", [&] { confirmed = true; });
+    kit::confirm(map, "Покупка точки", "Купить?", "Купить", [&] { confirmed = true; });
     settle();
     // The dialog takes the focus on its default button; put back beneath (as a pointer could),
     // the keys still reach no further than a finger.
@@ -255,7 +256,7 @@ TEST_F(Keys, UnderADialogTheKeysReachNoMoreThanAFingerWould) {
 
     // The hint over the map takes only its own taps: the map's keys still work beside it.
     game.hints_seen.erase("probe");
-    UiTheme::hint(map, game, "probe", "Подсказка");
+    kit::hint(map, game, "probe", "Подсказка");
     key(Qt::Key_3);
     EXPECT_EQ(game.game_speed, 4.0);
 }

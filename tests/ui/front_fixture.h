@@ -17,6 +17,7 @@
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/screen_registry.h"
+#include "ui/screens/main_menu.h"
 
 namespace bodro::testing {
 
@@ -125,6 +126,13 @@ protected:
         return window_ ? qobject_cast<T*>(window_->router().current()) : nullptr;
     }
     QString current_id() const { return window_ ? window_->router().current_id() : QString(); }
+    // The menu whole, as the player finds it once the splash has faded: its column is built behind
+    // the splash, a part at a time.
+    MainMenu* built_menu() {
+        auto* menu = current<MainMenu>();
+        if (menu) menu->finish_building();
+        return menu;
+    }
 
     // Restarts the program on the same data directory.
     void restart() {

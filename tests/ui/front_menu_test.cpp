@@ -46,7 +46,7 @@ TEST_F(MenuTest, NewGameDiscardsTheSaveAndStartsAtTheChosenDifficulty) {
         // The previous game was played at another difficulty than the one asked for now.
         saved_game(c.difficulty == 0 ? 2 : 0);
         open_window();
-        MainMenu* menu = current<MainMenu>();
+        MainMenu* menu = built_menu();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->chosen_difficulty(), 1);
         if (c.segment) tap(segment(menu, c.segment));
@@ -75,7 +75,7 @@ TEST_F(MenuTest, NewGameAsksBeforeASavedGameGoesAndNotWithoutOne) {
     restart();  // the saved game is on disk only: the menu reads its day from the file
     returning_player();
     open_window();
-    MainMenu* menu = current<MainMenu>();
+    MainMenu* menu = built_menu();
     tap(menu->new_game_tile());
     settle();
     EXPECT_EQ(current_id(), "main_menu");
@@ -93,7 +93,7 @@ TEST_F(MenuTest, NewGameAsksBeforeASavedGameGoesAndNotWithoutOne) {
     services().save.delete_save();
     window_->router().go("main_menu");
     settle();
-    menu = current<MainMenu>();
+    menu = built_menu();
     tap(menu->new_game_tile());
     settle();
     EXPECT_EQ(current_id(), "city_map");
@@ -107,7 +107,7 @@ TEST_F(MenuTest, UnreadableSaveIsSetAsideAndNamedOnce) {
     bad.write("{\"version\": 3, \"day\": 40, \"mon");
     bad.close();
     open_window();
-    MainMenu* menu = current<MainMenu>();
+    MainMenu* menu = built_menu();
     EXPECT_FALSE(menu->continue_tile()->isEnabled());
     QLabel* notice = menu->findChild<QLabel*>("SetAsideNotice");
     ASSERT_NE(notice, nullptr);
@@ -117,13 +117,13 @@ TEST_F(MenuTest, UnreadableSaveIsSetAsideAndNamedOnce) {
 
     window_->router().go("main_menu");
     settle();
-    EXPECT_EQ(current<MainMenu>()->findChild<QLabel*>("SetAsideNotice"), nullptr);
+    EXPECT_EQ(built_menu()->findChild<QLabel*>("SetAsideNotice"), nullptr);
 }
 
 TEST_F(MenuTest, ContinueNeedsASave) {
     returning_player();
     open_window();
-    MainMenu* menu = current<MainMenu>();
+    MainMenu* menu = built_menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->continue_tile()->isEnabled());
     tap(menu->continue_tile());
@@ -134,7 +134,7 @@ TEST_F(MenuTest, ContinueNeedsASave) {
     saved_game(1);
     window_->router().go("main_menu");  // the save is asked for when the menu is built
     settle();
-    menu = current<MainMenu>();
+    menu = built_menu();
     ASSERT_TRUE(menu->continue_tile()->isEnabled());
     tap(menu->continue_tile());
     settle();
@@ -149,7 +149,7 @@ TEST_F(MenuTest, TilesLeadToTheirScreens) {
     for (const auto& [label, id] : cases) {
         window_->router().go("main_menu");
         settle();
-        tap(find_button<KitButton>(current<MainMenu>(), label));
+        tap(find_button<KitButton>(built_menu(), label));
         settle();
         EXPECT_EQ(current_id(), id) << label;
     }
@@ -164,7 +164,7 @@ TEST_F(MenuTest, ATapOrAKeySkipsTheSplashAndReachesNothingBeneath) {
     for (const auto& skip : skips) {
         returning_player(/*capture=*/false);
         open_window();
-        QPointer<MainMenu> menu = current<MainMenu>();
+        QPointer<MainMenu> menu = built_menu();
         ASSERT_NE(menu->splash(), nullptr);
         EXPECT_TRUE(services().ads.is_banner_visible());
         EXPECT_NE(menu->banner(), nullptr);
@@ -210,7 +210,7 @@ TEST_F(MenuTest, MenuBehindTheSplashIsWholeBeforeTheFade) {
 TEST_F(MenuTest, HintAboveTheSplashTakesTaps) {
     services().game.onboarding_done = true;
     open_window();
-    MainMenu* menu = current<MainMenu>();
+    MainMenu* menu = built_menu();
     ASSERT_NE(menu->splash(), nullptr);
     QWidget* hint = menu->findChild<QWidget*>("KitHint");
     ASSERT_NE(hint, nullptr);
@@ -222,7 +222,7 @@ TEST_F(MenuTest, HintAboveTheSplashTakesTaps) {
 // On the very first start the walkthrough comes first; the menu's hint follows it.
 TEST_F(MenuTest, HintWaitsForTheOnboarding) {
     open_window();
-    MainMenu* menu = current<MainMenu>();
+    MainMenu* menu = built_menu();
     ASSERT_NE(menu->onboarding(), nullptr);
     EXPECT_EQ(menu->findChild<QWidget*>("KitHint"), nullptr);
     tap(menu->onboarding()->skip_button());
@@ -233,7 +233,7 @@ TEST_F(MenuTest, HintWaitsForTheOnboarding) {
 TEST_F(MenuTest, CaptureModeLeavesOutSplashAndBanner) {
     returning_player(/*capture=*/true);
     open_window();
-    MainMenu* menu = current<MainMenu>();
+    MainMenu* menu = built_menu();
     EXPECT_EQ(menu->splash(), nullptr);
     EXPECT_EQ(menu->banner(), nullptr);
     EXPECT_FALSE(services().ads.is_banner_visible());
@@ -270,7 +270,7 @@ TEST(SplashTimeline, StepsHappenWhenTheyShould) {
 TEST_F(MenuTest, CreditsCloseByBackdropOrButtonOnly) {
     returning_player();
     open_window();
-    QPointer<MainMenu> menu = current<MainMenu>();
+    QPointer<MainMenu> menu = built_menu();
     ASSERT_NE(menu, nullptr);
     tap(segment(menu, "Сложно"));
 
@@ -306,7 +306,7 @@ TEST_F(MenuTest, CreditsCloseByBackdropOrButtonOnly) {
 TEST_F(MenuTest, RebuildKeepsWhatThePlayerChoseAndDoesNotReplayTheSplash) {
     services().ads.set_capture(false);  // a first run: splash and onboarding
     AppWindow& window = open_window("main_menu", {720, 1280});
-    QPointer<MainMenu> before = current<MainMenu>();
+    QPointer<MainMenu> before = built_menu();
     ASSERT_NE(before, nullptr);
     ASSERT_NE(before->splash(), nullptr);
     ASSERT_NE(before->onboarding(), nullptr);
@@ -318,7 +318,7 @@ TEST_F(MenuTest, RebuildKeepsWhatThePlayerChoseAndDoesNotReplayTheSplash) {
     window.resize(540, 960);
     ASSERT_TRUE(QTest::qWaitFor([&] { return before.isNull(); }, 2000));
     settle();
-    MainMenu* after = current<MainMenu>();
+    MainMenu* after = built_menu();
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->splash(), nullptr);
     EXPECT_EQ(after->chosen_difficulty(), 2);
@@ -329,7 +329,7 @@ TEST_F(MenuTest, RebuildKeepsWhatThePlayerChoseAndDoesNotReplayTheSplash) {
     // A new visit starts afresh.
     window.router().go("main_menu");
     settle();
-    MainMenu* fresh = current<MainMenu>();
+    MainMenu* fresh = built_menu();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh->splash(), nullptr);
     EXPECT_EQ(fresh->chosen_difficulty(), 1);

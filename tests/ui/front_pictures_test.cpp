@@ -37,7 +37,7 @@ protected:
     // Opens the menu as a returning player sees it once the splash is over, with the banner place.
     MainMenu* menu_after_splash() {
         open_window("main_menu", GetParam().size);
-        MainMenu* menu = current<MainMenu>();
+        MainMenu* menu = built_menu();
         if (menu && menu->splash()) delete menu->splash();
         // The picture shows the menu after its entrance fade.
         if (menu) menu->column()->setGraphicsEffect(nullptr);

@@ -14,10 +14,12 @@
 #include "ui/kit/escape_action.h"
 #include "ui/kit/key_navigation.h"
 #include "ui/kit/kit_accessible.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_row.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/spoken_text.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_theme.h"
@@ -91,9 +93,9 @@ protected:
 
 TEST_F(KitAccessible, ButtonsAndTilesAreNamedByTheirWordsAndPressedByTheirAction) {
     int pressed = 0;
-    std::unique_ptr<KitButton> tile(UiTheme::tile("✨", "Новая игра", [&] { ++pressed; }));
-    std::unique_ptr<KitButton> plain(UiTheme::mk_button("💾 Сохранить"));
-    std::unique_ptr<KitButton> icon(UiTheme::mk_button("☰"));
+    std::unique_ptr<KitButton> tile(kit::tile("✨", "Новая игра", [&] { ++pressed; }));
+    std::unique_ptr<KitButton> plain(kit::button("💾 Сохранить"));
+    std::unique_ptr<KitButton> icon(kit::button("☰"));
     icon->setAccessibleName("Меню");
     EXPECT_EQ(name_of(tile.get()), "Новая игра");
     EXPECT_EQ(ask(tile.get())->childCount(), 0) << "a tile is one thing, not its two labels";
@@ -114,7 +116,7 @@ TEST_F(KitAccessible, ButtonsAndTilesAreNamedByTheirWordsAndPressedByTheirAction
 
 TEST_F(KitAccessible, SegmentedSwitchIsARadioGroupWithTheChoiceChecked) {
     int chosen = -1;
-    std::unique_ptr<QWidget> row(UiTheme::segmented({"Легко", "Нормально", "Сложно"}, 1, [&](int i) { chosen = i; }));
+    std::unique_ptr<QWidget> row(kit::segmented({"Легко", "Нормально", "Сложно"}, 1, [&](int i) { chosen = i; }));
     row->show();
     const QList<KitButton*> buttons = row->findChildren<KitButton*>();
     ASSERT_EQ(buttons.size(), 3);
@@ -137,12 +139,12 @@ TEST_F(KitAccessible, SegmentedSwitchIsARadioGroupWithTheChoiceChecked) {
 
 TEST_F(KitAccessible, ARowIsOneItemWithItsFiguresAsDescriptionAndItsButtonAsAction) {
     int bought = 0;
-    KitButton* buy = UiTheme::mk_button("Купить · 41000 ₽", 44, 15);
+    KitButton* buy = kit::button("Купить · 41000 ₽", 44, 15);
     QObject::connect(buy, &QAbstractButton::clicked, [&] { ++bought; });
     std::unique_ptr<KitRow> painted(
         new KitRow(KitRow::current_look(), "📍", "просп. Речная, 37", "Трафик ~41 ч/д · Аренда 2400 ₽/д"));
     painted->set_trailing(buy);
-    const ListRow plain = make_row("🎯 Продать 10 чашек", "Прогресс 3/10", UiTheme::mk_label("+500 ₽", 16));
+    const ListRow plain = make_row("🎯 Продать 10 чашек", "Прогресс 3/10", kit::label("+500 ₽", 16));
     std::unique_ptr<QWidget> plain_owner(plain.panel);
     plain.panel->show();
     painted->show();
@@ -168,14 +170,14 @@ TEST_F(KitAccessible, ARowIsOneItemWithItsFiguresAsDescriptionAndItsButtonAsActi
 TEST_F(KitAccessible, DialogsAndToastsSayWhatTheyAre) {
     auto root = std::make_unique<QWidget>();
     root->resize(720, 1280);
-    KitButton* before = UiTheme::mk_button("Назад");
+    KitButton* before = kit::button("Назад");
     before->setParent(root.get());
     root->show();
     root->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
     before->setFocus();
 
-    UiTheme::confirm(root.get(), "Покупка точки", "просп. Речная, 37", "Купить", [] {});
+    kit::confirm(root.get(), "Покупка точки", "просп. Речная, 37", "Купить", [] {});
     QWidget* dialog = root->findChild<QWidget*>("KitConfirm");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(ask(dialog)->role(), QAccessible::Dialog);
@@ -188,7 +190,7 @@ TEST_F(KitAccessible, DialogsAndToastsSayWhatTheyAre) {
     ASSERT_TRUE(kit::escape_top(root.get()));
     EXPECT_TRUE(before->hasFocus());
 
-    UiTheme::toast(root.get(), "✅ Сохранено", "success");
+    kit::toast(root.get(), "✅ Сохранено", "success");
     QWidget* toast = root->findChild<QWidget*>("KitToast");
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(ask(toast)->role(), QAccessible::AlertMessage);
@@ -201,7 +203,7 @@ TEST_F(KitAccessible, DialogsAndToastsSayWhatTheyAre) {
 }
 
 TEST_F(KitAccessible, TipIsTheControlsDescription) {
-    std::unique_ptr<KitButton> b(UiTheme::mk_button("📺 Ускорить"));
+    std::unique_ptr<KitButton> b(kit::button("📺 Ускорить"));
     kit::set_tip(b.get(), "⏱ Вдвое быстрее\nза просмотр рекламы");
     EXPECT_EQ(ask(b.get())->text(QAccessible::Description), "Вдвое быстрее за просмотр рекламы");
 }
@@ -211,9 +213,9 @@ TEST_F(KitAccessible, LessMotionLeavesOutTheFadeAndThePressShrink) {
         SCOPED_TRACE(reduced);
         kit::set_reduced_motion(reduced);
         auto root = std::make_unique<QWidget>();
-        UiTheme::animate_in(root.get());
+        kit::animate_in(root.get());
         EXPECT_EQ(root->graphicsEffect() != nullptr, !reduced);
-        std::unique_ptr<KitButton> b(UiTheme::mk_button("Купить"));
+        std::unique_ptr<KitButton> b(kit::button("Купить"));
         b->show();
         QTest::mousePress(b.get(), Qt::LeftButton);
         auto* shrink = b->findChild<QVariantAnimation*>();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/vm_research.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/screens/research_tree_view.h"
@@ -83,26 +84,21 @@ std::vector<Pair> designed_pairs() {
     const struct {
         const char* name;
         QColor colour;
-    } tones[] = {{"accent", UiTheme::COL_ACCENT}, {"gold", UiTheme::COL_GOLD}, {"good", UiTheme::COL_GOOD},
+    } tones[] = {{"accent", UiTheme::COL_ACCENT}, {"good", UiTheme::COL_GOOD},
                  {"bad", UiTheme::COL_BAD},       {"info", UiTheme::COL_INFO}, {"warn", UiTheme::COL_WARN}};
-    for (const auto& t : tones) {
+    for (const auto& t : tones)
         for (const Surface& s : panels) pairs.push_back({t.name, t.colour, s.colour, normal});
-        // A pill: its text on the tone's own 16 % tint over a panel.
-        std::unique_ptr<KitPanel> pill(UiTheme::pill(QStringLiteral("x"), t.colour));
-        const QColor pill_text = pill->findChild<QLabel*>("PillText")->palette().color(QPalette::WindowText);
-        pairs.push_back({"pill", pill_text, over(pill->box().bg, UiTheme::COL_PANEL), normal});
-    }
 
     // Buttons, as the kit builds them.
-    std::unique_ptr<KitButton> button(UiTheme::mk_button(QStringLiteral("x")));
+    std::unique_ptr<KitButton> button(kit::button(QStringLiteral("x")));
     const ButtonLook& look = button->look();
     pairs.push_back({"button", look.text_normal, look.normal.bg, normal});
     pairs.push_back({"button hovered", look.text_hover, look.hover.bg, normal});
     pairs.push_back({"button pressed", look.text_pressed, look.pressed.bg, normal});
     pairs.push_back({"button disabled", look.text_disabled, look.disabled.bg, normal});
-    std::unique_ptr<KitButton> tile(UiTheme::tile(QStringLiteral("☕"), QStringLiteral("x")));
+    std::unique_ptr<KitButton> tile(kit::tile(QStringLiteral("☕"), QStringLiteral("x")));
     pairs.push_back({"tile disabled", UiTheme::COL_TEXT_DIM, tile->look().disabled.bg, normal});
-    std::unique_ptr<KitButton> danger(UiTheme::button_danger(QStringLiteral("x")));
+    std::unique_ptr<KitButton> danger(kit::button_danger(QStringLiteral("x")));
     pairs.push_back({"danger button", danger->look().text_normal, UiTheme::COL_PANEL, normal});
 
     // Texts on coloured fills of the map.

@@ -12,8 +12,10 @@
 
 #include "services/data_dir.h"
 #include "services/services.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -25,8 +27,8 @@ constexpr int PANE_H = 1280;
 QWidget* pane(QWidget* canvas, int index) {
     auto* p = new QWidget(canvas);
     p->setGeometry(index * PANE_W, 0, PANE_W, PANE_H);
-    UiTheme::install(p);
-    UiTheme::gradient_bg()->setParent(p);
+    kit::install_theme(p);
+    kit::gradient_bg()->setParent(p);
     return p;
 }
 
@@ -35,60 +37,47 @@ void fill_builders(QWidget* p) {
     auto* col = new QVBoxLayout(p);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(10);
-    col->addWidget(UiTheme::title("Бодрополис ☕"));
-    col->addWidget(UiTheme::mk_label("Обычный текст 16 · 💵 12 500 ₽ · 🪙 40"));
-    col->addWidget(UiTheme::muted("Приглушённый текст 13: подпись, дата, пояснение"));
+    col->addWidget(kit::title("Бодрополис ☕"));
+    col->addWidget(kit::label("Обычный текст 16 · 💵 12 500 ₽ · 🪙 40"));
+    col->addWidget(kit::muted("Приглушённый текст 13: подпись, дата, пояснение"));
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(UiTheme::mk_button("💾 Сохранить"));
-    buttons->addWidget(UiTheme::button_secondary("Отмена"));
-    buttons->addWidget(UiTheme::button_danger("🗑 Сбросить"));
-    KitButton* off = UiTheme::mk_button("Нанять — 4500 ₽");
+    buttons->addWidget(kit::button("💾 Сохранить"));
+    buttons->addWidget(kit::button_secondary("Отмена"));
+    buttons->addWidget(kit::button_danger("🗑 Сбросить"));
+    KitButton* off = kit::button("Нанять — 4500 ₽");
     off->setEnabled(false);
     buttons->addWidget(off);
     col->addLayout(buttons);
-    col->addWidget(UiTheme::mk_button("📺 Ускорить исследование на 4 часа", 48, 18));
+    col->addWidget(kit::button("📺 Ускорить исследование на 4 часа", 48, 18));
 
     auto* tiles = new QGridLayout;
     tiles->setSpacing(8);
-    tiles->addWidget(UiTheme::tile("▶", "Продолжить"), 0, 0);
-    tiles->addWidget(UiTheme::tile("🏆", "Достижения"), 0, 1);
-    tiles->addWidget(UiTheme::tile("⚙", "Настройки"), 0, 2);
+    tiles->addWidget(kit::tile("▶", "Продолжить"), 0, 0);
+    tiles->addWidget(kit::tile("🏆", "Достижения"), 0, 1);
+    tiles->addWidget(kit::tile("⚙", "Настройки"), 0, 2);
     col->addLayout(tiles);
 
-    KitPanel* panel = UiTheme::mk_panel();
-    panel->body()->addWidget(UiTheme::mk_label("💳 Депозит · ставка 0.1% в день"));
-    panel->body()->addWidget(UiTheme::mk_label("150 000 ₽", 22, UiTheme::COL_GOLD));
+    KitPanel* panel = kit::panel();
+    panel->body()->addWidget(kit::label("💳 Депозит · ставка 0.1% в день"));
+    panel->body()->addWidget(kit::label("150 000 ₽", 22, UiTheme::COL_ACCENT));
     col->addWidget(panel);
 
-    auto* cards = new QHBoxLayout;
-    cards->addWidget(UiTheme::card("☕ Эспрессо", "Открыто с начала игры"));
-    cards->addWidget(UiTheme::card("Без подзаголовка"));
-    col->addLayout(cards);
-
-    auto* pills = new QHBoxLayout;
-    pills->addWidget(UiTheme::pill("✓ Изучено", UiTheme::COL_GOOD));
-    pills->addWidget(UiTheme::pill("Сломан", UiTheme::COL_BAD));
-    pills->addWidget(UiTheme::pill("Мало стока", UiTheme::COL_WARN));
-    pills->addWidget(UiTheme::pill("ИНФО", UiTheme::COL_INFO));
-    pills->addStretch(1);
-    col->addLayout(pills);
-
-    col->addWidget(UiTheme::segmented({"Тёмная", "Светлая"}, 0, {}));
-    col->addWidget(UiTheme::segmented({"0.9", "1.0", "1.1", "1.2"}, 1, {}));
+    col->addWidget(kit::segmented({"Тёмная", "Светлая"}, 0, {}));
+    col->addWidget(kit::segmented({"0.9", "1.0", "1.1", "1.2"}, 1, {}));
 
     struct Bar {
         double ratio;
         QColor colour;
     };
-    for (const Bar& b : {Bar{0.0, UiTheme::COL_ACCENT}, Bar{0.35, UiTheme::COL_TEAL}, Bar{0.7, UiTheme::COL_BAD},
+    for (const Bar& b : {Bar{0.0, UiTheme::COL_ACCENT}, Bar{0.35, UiTheme::COL_INFO}, Bar{0.7, UiTheme::COL_BAD},
                          Bar{1.5, UiTheme::COL_GOOD}}) {
-        QWidget* bar = UiTheme::make_bar(400, 12);
-        UiTheme::set_bar(bar, b.ratio, b.colour);
+        QWidget* bar = kit::bar(400, 12);
+        kit::set_bar(bar, b.ratio, b.colour);
         col->addWidget(bar);
     }
     ScreenHeader header = make_header("🏦 БАНК «Бодрый»", {});
-    header.row->addWidget(UiTheme::muted("лиц. № 0001", 13));
+    header.row->addWidget(kit::muted("лиц. № 0001", 13));
     col->addWidget(header.panel);
     col->addStretch(1);
 }
@@ -96,20 +85,20 @@ void fill_builders(QWidget* p) {
 // A management screen made of the shared parts, with its hint, a screen toast and a kit toast.
 void fill_screen(QWidget* p, GameState& game) {
     ScreenFrame f = make_screen_frame(p, "👥 Сотрудники", {});
-    f.header.row->addWidget(UiTheme::mk_label("12 500 ₽", 18, UiTheme::COL_GOLD));
-    KitButton* fire = UiTheme::button_danger("Уволить");
+    f.header.row->addWidget(kit::label("12 500 ₽", 18, UiTheme::COL_ACCENT));
+    KitButton* fire = kit::button_danger("Уволить");
     ListRow a = make_row("🔧 Иван — Техник (навык 3)", "Зарплата 1500 ₽/день · Усталость 20%", fire);
-    QWidget* bar = UiTheme::make_bar(400);
-    UiTheme::set_bar(bar, 0.8, UiTheme::COL_INFO);
+    QWidget* bar = kit::bar(400);
+    kit::set_bar(bar, 0.8, UiTheme::COL_INFO);
     a.text->addWidget(bar);
     f.body.list->addWidget(a.panel);
-    f.body.list->addWidget(make_row("📈 Мария — Маркетолог (навык 5)", {}, UiTheme::mk_button("😴 Отдых")).panel);
+    f.body.list->addWidget(make_row("📈 Мария — Маркетолог (навык 5)", {}, kit::button("😴 Отдых")).panel);
     f.body.list->addWidget(
         make_row("Длинное название строки, которое обязано переноситься, а не обрезаться краем панели",
                  "И подзаголовок тоже длинный: он переносится по словам и остаётся целиком видимым на экране")
             .panel);
     f.body.list->addWidget(make_row("🏪 ТЦ «Галерея»", "Трафик ~1200 ч/д · Аренда 900 ₽/д",
-                                    UiTheme::mk_button("Купить · 45000 ₽", 48, 15))
+                                    kit::button("Купить · 45000 ₽", 48, 15))
                                .panel);
     auto* empty_host = new QWidget;
     empty_host->setMinimumHeight(360);
@@ -117,26 +106,28 @@ void fill_screen(QWidget* p, GameState& game) {
     p->resize(PANE_W, PANE_H);
     p->show();
     QCoreApplication::processEvents();
-    UiTheme::empty_state(empty_host, "🏢", "Пока нет точек", "Купите первую точку на карте, чтобы начать продавать кофе.",
+    kit::empty_state(empty_host, "🏢", "Пока нет точек", "Купите первую точку на карте, чтобы начать продавать кофе.",
                          "🗺 На карту", [] {});
-    UiTheme::hint(p, game, "employees",
+    kit::hint(p, game, "employees",
                   "Персонал: техники чинят автоматы, менеджеры экономят на закупках, маркетологи поднимают спрос.");
     screen_toast(p, ScreenToastStyle::MAP, "+1 250 ₽ собрано");
-    UiTheme::toast(p, "Сохранено", "success");
+    kit::toast(p, "Сохранено", "success");
 }
 
 void fill_confirm(QWidget* p) {
     auto* col = new QVBoxLayout(p);
     col->setContentsMargins(16, 16, 16, 16);
     for (const char* kind : {"info", "warn", "error"}) {
-        KitPanel* under = UiTheme::card(QString("Под диалогом (%1)").arg(kind), "Сюда нельзя нажать, пока открыт диалог");
+        KitPanel* under = kit::panel();
+        under->body()->addWidget(kit::label(QString("Под диалогом (%1)").arg(kind), 17, UiTheme::COL_ACCENT));
+        under->body()->addWidget(kit::muted("Сюда нельзя нажать, пока открыт диалог"));
         col->addWidget(under);
     }
     col->addStretch(1);
     p->resize(PANE_W, PANE_H);
     p->show();
-    UiTheme::toast(p, "Не хватает денег: нужно ещё 3 500 ₽ на покупку этой точки", "error");
-    UiTheme::confirm(p, "Покупка точки", "ТЦ «Галерея», ул. Ленина, 12\nЦена: 45000 ₽", "Купить", [] {});
+    kit::toast(p, "Не хватает денег: нужно ещё 3 500 ₽ на покупку этой точки", "error");
+    kit::confirm(p, "Покупка точки", "ТЦ «Галерея», ул. Ленина, 12\nЦена: 45000 ₽", "Купить", [] {});
 }
 
 // Every label and button is at least as large as its text needs.

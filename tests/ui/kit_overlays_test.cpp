@@ -11,7 +11,9 @@
 
 #include "services/data_dir.h"
 #include "services/services.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -30,7 +32,7 @@ protected:
 
     // A big button under everything, to see whether a tap gets through an overlay.
     KitButton* add_button_beneath(int* taps) {
-        KitButton* b = UiTheme::mk_button("под слоем");
+        KitButton* b = kit::button("под слоем");
         b->setParent(root.get());
         b->setGeometry(root->rect());
         b->show();
@@ -88,7 +90,7 @@ KitButton* button_with_text(QWidget* in, const QString& text) {
 TEST_F(KitOverlays, ToastKindPicksTheBarColour) {
     struct Case {
         const char* kind;
-        QColor* colour;
+        const QColor* colour;
     };
     const Case cases[] = {{"info", &UiTheme::COL_INFO},
                           {"success", &UiTheme::COL_GOOD},
@@ -97,7 +99,7 @@ TEST_F(KitOverlays, ToastKindPicksTheBarColour) {
                           {"нечто", &UiTheme::COL_INFO},
                           {"", &UiTheme::COL_INFO}};
     for (const Case& c : cases) {
-        UiTheme::toast(root.get(), "Сохранено", c.kind);
+        kit::toast(root.get(), "Сохранено", c.kind);
         QWidget* toast = overlays("KitToast").last();
         auto* bar = toast->findChild<QWidget*>("ToastBar");
         ASSERT_NE(bar, nullptr);
@@ -110,7 +112,7 @@ TEST_F(KitOverlays, ToastKindPicksTheBarColour) {
 TEST_F(KitOverlays, ToastSitsAtTheBottomLetsTapsThroughAndFollowsItsParent) {
     int taps = 0;
     add_button_beneath(&taps);
-    UiTheme::toast(root.get(), "Готово");
+    kit::toast(root.get(), "Готово");
     QWidget* toast = overlays("KitToast").value(0);
     ASSERT_NE(toast, nullptr);
     expect_toast_place(toast, root->size());
@@ -125,7 +127,7 @@ TEST_F(KitOverlays, ToastSitsAtTheBottomLetsTapsThroughAndFollowsItsParent) {
     expect_toast_place(toast, root->size());
 
     // A long text grows the toast upwards; its bottom edge stays put and nothing is cut off.
-    UiTheme::toast(root.get(), QString("очень длинное сообщение ").repeated(12));
+    kit::toast(root.get(), QString("очень длинное сообщение ").repeated(12));
     QWidget* tall = overlays("KitToast").last();
     EXPECT_GT(tall->height(), 80);
     EXPECT_EQ(tall->geometry().bottom() + 1, 800 - 24);
@@ -139,7 +141,7 @@ TEST_F(KitOverlays, NewestToastReplacesTheShownOneAndRunsItsOwnTimeline) {
     QElapsedTimer clock;
     clock.start();
     qint64 first_gone_ms = -1, second_gone_ms = -1;
-    UiTheme::toast(root.get(), "первый");
+    kit::toast(root.get(), "первый");
     QPointer<QWidget> first = overlays("KitToast").value(0);
     ASSERT_TRUE(first);
     QObject::connect(first, &QObject::destroyed, [&] { first_gone_ms = clock.elapsed(); });
@@ -149,7 +151,7 @@ TEST_F(KitOverlays, NewestToastReplacesTheShownOneAndRunsItsOwnTimeline) {
     QTest::qWait(300);
     ASSERT_TRUE(first) << "the machine stalled for the whole first toast";
     const qint64 second_start_ms = clock.elapsed();
-    UiTheme::toast(root.get(), "второй");
+    kit::toast(root.get(), "второй");
     const qint64 second_shown_ms = clock.elapsed();
     // Quick messages do not pile up: the newest replaces the one shown, in its place.
     EXPECT_TRUE(first.isNull());
@@ -162,7 +164,7 @@ TEST_F(KitOverlays, NewestToastReplacesTheShownOneAndRunsItsOwnTimeline) {
     // A toast whose parent goes first must not fire into a deleted widget later.
     auto gone = std::make_unique<QWidget>();
     gone->resize(300, 300);
-    UiTheme::toast(gone.get(), "исчезну");
+    kit::toast(gone.get(), "исчезну");
     gone.reset();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 8000));
@@ -174,7 +176,7 @@ TEST_F(KitOverlays, ConfirmationSwallowsTapsAndCancelReportsNothing) {
     int beneath = 0;
     add_button_beneath(&beneath);
     int confirmed = 0;
-    UiTheme::confirm(root.get(), "Покупка точки", "ул. Ленина, 1\nЦена: 5000 ₽", "Купить", [&] { ++confirmed; });
+    kit::confirm(root.get(), "Покупка точки", "ул. Ленина, 1\nЦена: 5000 ₽", "Купить", [&] { ++confirmed; });
     QWidget* dim = overlays("KitConfirm").value(0);
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(dim->geometry(), root->rect());
@@ -208,7 +210,7 @@ TEST_F(KitOverlays, ConfirmationSwallowsTapsAndCancelReportsNothing) {
 
 TEST_F(KitOverlays, ConfirmingCallsBackOnceAndCloses) {
     int confirmed = 0;
-    UiTheme::confirm(root.get(), "Сброс", "Точно?", "Сбросить", [&] { ++confirmed; });
+    kit::confirm(root.get(), "Сброс", "Точно?", "Сбросить", [&] { ++confirmed; });
     QPointer<QWidget> dim = overlays("KitConfirm").value(0);
     KitButton* ok = button_with_text(dim, "Сбросить");
     ASSERT_NE(ok, nullptr);
@@ -227,7 +229,7 @@ TEST_F(KitOverlays, HintIsShownUntilAcknowledgedAndThenNeverAgainAcrossRestarts)
     const QString text = "Банк: вклад приносит +0,1% в день.";
     {
         Services s;
-        UiTheme::hint(root.get(), s.game, "bank", text);
+        kit::hint(root.get(), s.game, "bank", text);
         QWidget* hint = overlays("KitHint").value(0);
         ASSERT_NE(hint, nullptr);
         EXPECT_EQ(hint->findChild<QLabel*>()->text(), "💡 " + text);
@@ -241,7 +243,7 @@ TEST_F(KitOverlays, HintIsShownUntilAcknowledgedAndThenNeverAgainAcrossRestarts)
         Services s;  // a restart
         int beneath = 0;
         add_button_beneath(&beneath);
-        UiTheme::hint(root.get(), s.game, "bank", text);
+        kit::hint(root.get(), s.game, "bank", text);
         QPointer<QWidget> hint = overlays("KitHint").value(0);
         ASSERT_TRUE(hint) << "not acknowledged, so offered again";
         tap(root.get(), hint->geometry().center() + QPoint(0, -hint->height() / 4));
@@ -254,9 +256,9 @@ TEST_F(KitOverlays, HintIsShownUntilAcknowledgedAndThenNeverAgainAcrossRestarts)
     {
         Services s;  // another restart: remembered by the settings file
         const int before = root->children().size();
-        UiTheme::hint(root.get(), s.game, "bank", text);
+        kit::hint(root.get(), s.game, "bank", text);
         EXPECT_EQ(root->children().size(), before);
-        UiTheme::hint(root.get(), s.game, "map", "Карта");
+        kit::hint(root.get(), s.game, "map", "Карта");
         EXPECT_EQ(overlays("KitHint").size(), 1) << "other ids are still offered";
     }
 }
@@ -272,7 +274,7 @@ TEST_F(KitOverlays, EmptyStateShowsItsButtonOnlyWithLabelAndAction) {
         int called = 0;
         std::function<void()> action;
         if (c.action) action = [&called] { ++called; };
-        UiTheme::empty_state(root.get(), "👥", "Пока никого", "Наймите первого сотрудника", c.label, action);
+        kit::empty_state(root.get(), "👥", "Пока никого", "Наймите первого сотрудника", c.label, action);
         QWidget* block = overlays("KitEmptyState").last();
         const auto buttons = block->findChildren<KitButton*>();
         EXPECT_EQ(buttons.size(), c.button ? 1 : 0) << "label '" << c.label << "', action " << c.action;
@@ -291,16 +293,16 @@ TEST_F(KitOverlays, ScreenToastFamilyTakesItsLookFromTheTable) {
     struct Case {
         const ScreenToastStyle* style;
         int font_size;
-        QColor* colour;
+        const QColor* colour;
         int top;
         double hold;
         double fade;
     };
     const Case cases[] = {
-        {&ScreenToastStyle::MAP, 18, &UiTheme::COL_GOLD, 140, 1.4, 0.5},
-        {&ScreenToastStyle::MACHINE_CARD, 16, &UiTheme::COL_GOLD, 120, 1.5, 0.5},
-        {&ScreenToastStyle::RESEARCH, 16, &UiTheme::COL_GOLD, 140, 1.4, 0.5},
-        {&ScreenToastStyle::SERVICES, 18, &UiTheme::COL_GOLD, 140, 1.4, 0.5},
+        {&ScreenToastStyle::MAP, 18, &UiTheme::COL_ACCENT, 140, 1.4, 0.5},
+        {&ScreenToastStyle::MACHINE_CARD, 16, &UiTheme::COL_ACCENT, 120, 1.5, 0.5},
+        {&ScreenToastStyle::RESEARCH, 16, &UiTheme::COL_ACCENT, 140, 1.4, 0.5},
+        {&ScreenToastStyle::SERVICES, 18, &UiTheme::COL_ACCENT, 140, 1.4, 0.5},
         {&ScreenToastStyle::SETTINGS, 18, &UiTheme::COL_GOOD, 120, 1.2, 0.4},
     };
     UiTheme::set_mode(false);  // the colour is read when shown

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/image_compare.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_row.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
@@ -34,9 +35,9 @@ enum class Trailing { BUTTON, FIGURE, NONE };
 QWidget* make_trailing(Trailing kind) {
     switch (kind) {
     case Trailing::BUTTON:
-        return UiTheme::mk_button("Купить · 54000 ₽", 44, 15);
+        return kit::button("Купить · 54000 ₽", 44, 15);
     case Trailing::FIGURE:
-        return UiTheme::mk_label("✓ -1126 ₽/д", 16, UiTheme::COL_BAD);
+        return kit::label("✓ -1126 ₽/д", 16, UiTheme::COL_BAD);
     case Trailing::NONE:
         break;
     }
@@ -53,7 +54,7 @@ QWidget* labels_row(const QString& icon, const QString& title, const QString& su
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(QFontMetrics(row.title->font()).horizontalAdvance(QLatin1Char(' ')));
-    QLabel* icon_label = UiTheme::mk_label(icon, 17);
+    QLabel* icon_label = kit::label(icon, 17);
     icon_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     line->addWidget(icon_label, 0, Qt::AlignTop);
     line->addWidget(row.title, 1);

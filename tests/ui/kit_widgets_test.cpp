@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "services/game_state.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/shaped_text.h"
@@ -32,36 +33,44 @@ protected:
 QColor label_colour(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
 
 TEST_F(KitWidgets, BothPalettesHoldTheirExactValuesAndSwitchBackExactly) {
+    // The two palettes as the game's look defines them.
     struct Row {
-        const char* name;
-        QColor* field;
+        const char* role;
+        QColor Palette::*colour;
         const char* dark;
         const char* light;
     };
     const Row rows[] = {
-        {"COL_BG", &UiTheme::COL_BG, "#0a0a0c", "#f6f6f8"},
-        {"COL_PANEL", &UiTheme::COL_PANEL, "#141417", "#ffffff"},
-        {"COL_PANEL_LIGHT", &UiTheme::COL_PANEL_LIGHT, "#1c1c21", "#f0f0f4"},
-        {"COL_BORDER", &UiTheme::COL_BORDER, "#2b2b31", "#d6d6de"},
-        {"COL_TEXT", &UiTheme::COL_TEXT, "#f4f4f5", "#121216"},
-        {"COL_TEXT_DIM", &UiTheme::COL_TEXT_DIM, "#9a9aa3", "#565660"},
-        {"COL_ACCENT", &UiTheme::COL_ACCENT, "#ff6b00", "#c2410c"},
-        {"COL_ACCENT_DARK", &UiTheme::COL_ACCENT_DARK, "#cc5500", "#9a340a"},
-        {"COL_GOOD", &UiTheme::COL_GOOD, "#34d399", "#047d58"},
-        {"COL_BAD", &UiTheme::COL_BAD, "#f87171", "#a51f1f"},
-        {"COL_INFO", &UiTheme::COL_INFO, "#2dd4bf", "#0d6a63"},
-        {"COL_WARN", &UiTheme::COL_WARN, "#fbbf24", "#b25209"},
-        {"COL_TEAL", &UiTheme::COL_TEAL, "#2dd4bf", "#0d6a63"},
-        {"COL_GOLD", &UiTheme::COL_GOLD, "#ff6b00", "#c2410c"},
+        {"background", &Palette::bg, "#0a0a0c", "#f6f6f8"},
+        {"panel", &Palette::panel, "#141417", "#ffffff"},
+        {"light panel", &Palette::panel_light, "#1c1c21", "#f0f0f4"},
+        {"border", &Palette::border, "#2b2b31", "#d6d6de"},
+        {"text", &Palette::text, "#f4f4f5", "#121216"},
+        {"dim text", &Palette::text_dim, "#9a9aa3", "#565660"},
+        {"accent", &Palette::accent, "#ff6b00", "#c2410c"},
+        {"dark accent", &Palette::accent_dark, "#cc5500", "#9a340a"},
+        {"good", &Palette::good, "#34d399", "#047d58"},
+        {"bad", &Palette::bad, "#f87171", "#a51f1f"},
+        {"info", &Palette::info, "#2dd4bf", "#0d6a63"},
+        {"warn", &Palette::warn, "#fbbf24", "#b25209"},
     };
-    // The program starts in the dark palette.
-    for (const Row& r : rows) EXPECT_EQ(r.field->name(), r.dark) << r.name << " at start";
+    for (const Row& r : rows) {
+        EXPECT_EQ((UiTheme::DARK.*r.colour).name(), r.dark) << r.role;
+        EXPECT_EQ((UiTheme::LIGHT.*r.colour).name(), r.light) << r.role;
+    }
+    EXPECT_TRUE(UiTheme::DARK.dark);
+    EXPECT_FALSE(UiTheme::LIGHT.dark);
+
+    // The program starts in the dark palette; a switch replaces every colour, and back again.
+    EXPECT_EQ(UiTheme::palette(), UiTheme::DARK);
     UiTheme::set_mode(false);
+    EXPECT_EQ(UiTheme::palette(), UiTheme::LIGHT);
     EXPECT_FALSE(UiTheme::dark);
-    for (const Row& r : rows) EXPECT_EQ(r.field->name(), r.light) << r.name;
+    EXPECT_EQ(UiTheme::COL_TEXT, UiTheme::LIGHT.text);
     UiTheme::set_mode(true);
+    EXPECT_EQ(UiTheme::palette(), UiTheme::DARK);
     EXPECT_TRUE(UiTheme::dark);
-    for (const Row& r : rows) EXPECT_EQ(r.field->name(), r.dark) << r.name << " after the round trip";
+    EXPECT_EQ(UiTheme::COL_TEXT, UiTheme::DARK.text);
 }
 
 TEST_F(KitWidgets, MakeFollowsThePlayersPaletteForButtonStates) {
@@ -79,7 +88,7 @@ TEST_F(KitWidgets, MakeFollowsThePlayersPaletteForButtonStates) {
         game.dark_theme = c.dark_theme;
         UiTheme::make(game);
         EXPECT_EQ(UiTheme::dark, c.dark_theme);
-        std::unique_ptr<KitButton> b(UiTheme::mk_button("OK"));
+        std::unique_ptr<KitButton> b(kit::button("OK"));
         EXPECT_EQ(b->look().normal.bg, UiTheme::COL_ACCENT);
         EXPECT_EQ(b->look().hover.bg.name(), c.hover);
         EXPECT_EQ(b->look().pressed.bg, UiTheme::COL_ACCENT_DARK);
@@ -90,10 +99,10 @@ TEST_F(KitWidgets, MakeFollowsThePlayersPaletteForButtonStates) {
 }
 
 TEST_F(KitWidgets, BuiltWidgetsKeepThePaletteTheyWereBuiltWith) {
-    std::unique_ptr<QLabel> before(UiTheme::mk_label("до"));
-    std::unique_ptr<KitButton> secondary(UiTheme::button_secondary("до"));
+    std::unique_ptr<QLabel> before(kit::label("до"));
+    std::unique_ptr<KitButton> secondary(kit::button_secondary("до"));
     UiTheme::set_mode(false);
-    std::unique_ptr<QLabel> after(UiTheme::mk_label("после"));
+    std::unique_ptr<QLabel> after(kit::label("после"));
     EXPECT_EQ(label_colour(before.get()).name(), "#f4f4f5");
     EXPECT_EQ(label_colour(after.get()).name(), "#121216");
     EXPECT_EQ(secondary->look().text_normal.name(), "#f4f4f5");
@@ -103,7 +112,7 @@ TEST_F(KitWidgets, LogicalPixelsScaleSizesAndFonts) {
     UiTheme::set_content_scale(1.5);
     EXPECT_EQ(UiTheme::px(10), 15);
     EXPECT_DOUBLE_EQ(UiTheme::font_pixels(UiTheme::font(20)), 30.0);
-    std::unique_ptr<KitButton> b(UiTheme::mk_button("A", 48));
+    std::unique_ptr<KitButton> b(kit::button("A", 48));
     EXPECT_GE(b->sizeHint().height(), 72);
     UiTheme::set_content_scale(0.4);
     EXPECT_EQ(UiTheme::px(1), 1) << "a hairline must not vanish";
@@ -113,14 +122,14 @@ TEST_F(KitWidgets, LogicalPixelsScaleSizesAndFonts) {
 }
 
 TEST_F(KitWidgets, SecondaryAndDangerLooks) {
-    std::unique_ptr<KitButton> sec(UiTheme::button_secondary("Отмена"));
+    std::unique_ptr<KitButton> sec(kit::button_secondary("Отмена"));
     EXPECT_EQ(sec->look().normal.bg.alpha(), 0);
     EXPECT_EQ(sec->look().normal.border_c, UiTheme::COL_BORDER);
     EXPECT_NEAR(sec->look().hover.bg.alphaF(), 0.06, 0.005);
     EXPECT_NEAR(sec->look().pressed.bg.alphaF(), 0.12, 0.005);
     EXPECT_EQ(sec->look().text_pressed, UiTheme::COL_TEXT);
 
-    std::unique_ptr<KitButton> danger(UiTheme::button_danger("Удалить"));
+    std::unique_ptr<KitButton> danger(kit::button_danger("Удалить"));
     EXPECT_EQ(danger->look().normal.border_c, UiTheme::COL_BAD);
     EXPECT_EQ(danger->look().text_hover, UiTheme::COL_BAD);
     // Pressed keeps the theme's look: a dark accent fill with the ink that reads on it.
@@ -128,7 +137,7 @@ TEST_F(KitWidgets, SecondaryAndDangerLooks) {
     EXPECT_EQ(danger->look().text_pressed, UiTheme::ink_on(UiTheme::COL_ACCENT_DARK));
 
     UiTheme::set_mode(false);
-    std::unique_ptr<KitButton> light(UiTheme::button_secondary("Отмена"));
+    std::unique_ptr<KitButton> light(kit::button_secondary("Отмена"));
     EXPECT_NEAR(light->look().hover.bg.alphaF(), 0.04, 0.005);
     EXPECT_NEAR(light->look().pressed.bg.alphaF(), 0.08, 0.005);
 }
@@ -136,7 +145,7 @@ TEST_F(KitWidgets, SecondaryAndDangerLooks) {
 TEST_F(KitWidgets, PressScaleShrinksAndComesBackFromWhereItIs) {
     QWidget host;
     host.resize(300, 200);
-    KitButton* b = UiTheme::mk_button("Жми");
+    KitButton* b = kit::button("Жми");
     b->setParent(&host);
     b->setGeometry(10, 10, 200, 60);
     host.show();
@@ -163,7 +172,7 @@ TEST_F(KitWidgets, PressScaleShrinksAndComesBackFromWhereItIs) {
 TEST_F(KitWidgets, TileWithoutActionAnimatesAndDoesNothingElse) {
     QWidget host;
     host.resize(400, 300);
-    KitButton* tile = UiTheme::tile("▶", "Продолжить");
+    KitButton* tile = kit::tile("▶", "Продолжить");
     tile->setParent(&host);
     tile->setGeometry(10, 10, 200, 130);
     host.show();
@@ -186,7 +195,7 @@ TEST_F(KitWidgets, TileWithoutActionAnimatesAndDoesNothingElse) {
     QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
 
     int pressed = 0;
-    KitButton* with_action = UiTheme::tile("🎯", "Задания", [&] { ++pressed; });
+    KitButton* with_action = kit::tile("🎯", "Задания", [&] { ++pressed; });
     with_action->setParent(&host);
     with_action->setGeometry(10, 150, 200, 130);
     with_action->show();
@@ -195,34 +204,9 @@ TEST_F(KitWidgets, TileWithoutActionAnimatesAndDoesNothingElse) {
     EXPECT_EQ(pressed, 1);
 }
 
-TEST_F(KitWidgets, CardHoldsTheSubtitleOnlyWhenGiven) {
-    std::unique_ptr<KitPanel> bare(UiTheme::card("Заголовок"));
-    const auto labels = bare->findChildren<QLabel*>();
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels[0]->text(), "Заголовок");
-    EXPECT_EQ(label_colour(labels[0]), UiTheme::COL_ACCENT);
-
-    std::unique_ptr<KitPanel> full(UiTheme::card("Заголовок", "Подробности", UiTheme::COL_GOOD));
-    const auto both = full->findChildren<QLabel*>();
-    ASSERT_EQ(both.size(), 2);
-    EXPECT_EQ(label_colour(both[0]), UiTheme::COL_GOOD);
-    EXPECT_EQ(both[1]->text(), "Подробности");
-    EXPECT_EQ(label_colour(both[1]), UiTheme::COL_TEXT_DIM);
-}
-
-TEST_F(KitWidgets, PillIsATranslucentRoundedBoxOfItsColour) {
-    std::unique_ptr<KitPanel> pill(UiTheme::pill("новое", UiTheme::COL_GOOD));
-    EXPECT_EQ(pill->box().bg.rgb(), UiTheme::COL_GOOD.rgb());
-    EXPECT_NEAR(pill->box().bg.alphaF(), 0.16, 0.005);
-    EXPECT_EQ(pill->box().border_w, 0);
-    auto* label = pill->findChild<QLabel*>();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label_colour(label), UiTheme::COL_GOOD);
-}
-
 TEST_F(KitWidgets, SegmentedPressCallsOnChangeEvenForTheActiveOption) {
     std::vector<int> calls;
-    std::unique_ptr<QWidget> row(UiTheme::segmented({"Тёмная", "Светлая"}, 0, [&](int i) { calls.push_back(i); }));
+    std::unique_ptr<QWidget> row(kit::segmented({"Тёмная", "Светлая"}, 0, [&](int i) { calls.push_back(i); }));
     row->resize(400, 60);
     row->show();
     const auto btns = row->findChildren<KitButton*>();
@@ -243,7 +227,7 @@ TEST_F(KitWidgets, SegmentedPressCallsOnChangeEvenForTheActiveOption) {
 }
 
 TEST_F(KitWidgets, BarFillAtAndBeyondItsLimits) {
-    std::unique_ptr<QWidget> bar(UiTheme::make_bar(100, 10));
+    std::unique_ptr<QWidget> bar(kit::bar(100, 10));
     auto* fill = bar->findChild<QWidget*>("Fill");
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->geometry(), QRect(1, 1, 98, 8)) << "a new bar shows full";
@@ -255,29 +239,29 @@ TEST_F(KitWidgets, BarFillAtAndBeyondItsLimits) {
     };
     const Case cases[] = {{-0.5, 1}, {0.0, 1}, {0.005, 1}, {0.5, 49}, {1.0, 98}, {1.5, 98}, {std::nan(""), 1}};
     for (const Case& c : cases) {
-        UiTheme::set_bar(bar.get(), c.ratio, UiTheme::COL_TEAL);
+        kit::set_bar(bar.get(), c.ratio, UiTheme::COL_INFO);
         EXPECT_EQ(fill->width(), c.width) << "ratio " << c.ratio;
         EXPECT_EQ(fill->x(), 1);
     }
-    EXPECT_EQ(fill->palette().color(QPalette::Window), UiTheme::COL_TEAL);
+    EXPECT_EQ(fill->palette().color(QPalette::Window), UiTheme::COL_INFO);
     // The colour argument defaults to the accent, whatever the bar was made with.
-    UiTheme::set_bar(bar.get(), 0.3);
+    kit::set_bar(bar.get(), 0.3);
     EXPECT_EQ(fill->palette().color(QPalette::Window), UiTheme::COL_ACCENT);
 
     // Something that is not a bar is left alone.
     QWidget plain;
     plain.resize(50, 50);
-    UiTheme::set_bar(&plain, 0.5);
-    UiTheme::set_bar(nullptr, 0.5);
+    kit::set_bar(&plain, 0.5);
+    kit::set_bar(nullptr, 0.5);
     EXPECT_EQ(plain.size(), QSize(50, 50));
 }
 
 TEST_F(KitWidgets, BarStretchedByALayoutKeepsItsRatio) {
     QWidget host;
     auto* col = new QVBoxLayout(&host);
-    QWidget* bar = UiTheme::make_bar(100, 20, UiTheme::COL_GOLD);
+    QWidget* bar = kit::bar(100, 20, UiTheme::COL_ACCENT);
     col->addWidget(bar);
-    UiTheme::set_bar(bar, 0.5, UiTheme::COL_GOLD);  // set before the layout has run, as screens do
+    kit::set_bar(bar, 0.5, UiTheme::COL_ACCENT);  // set before the layout has run, as screens do
     host.resize(400, 100);
     host.show();
     ASSERT_GT(bar->width(), 100);
@@ -290,11 +274,11 @@ TEST_F(KitWidgets, GradientBackgroundCoversItsParentAndLetsTapsThrough) {
     QWidget root;
     root.resize(360, 640);
     int taps = 0;
-    auto* under = UiTheme::mk_button("под фоном");
+    auto* under = kit::button("под фоном");
     under->setParent(&root);
     under->setGeometry(10, 10, 200, 60);
     QObject::connect(under, &QAbstractButton::clicked, [&] { ++taps; });
-    QWidget* bg = UiTheme::gradient_bg();
+    QWidget* bg = kit::gradient_bg();
     bg->setParent(&root);
     bg->raise();  // even on top, it must not catch input
     root.show();
@@ -310,7 +294,7 @@ TEST_F(KitWidgets, AnimateInFadesTheRootAndTakesTheEffectOffAfterwards) {
     QWidget root;
     root.resize(200, 200);
     root.show();
-    UiTheme::animate_in(&root);
+    kit::animate_in(&root);
     ASSERT_NE(root.graphicsEffect(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return root.graphicsEffect() == nullptr; }, 3000));
 }
@@ -334,7 +318,7 @@ TEST_F(KitWidgets, ScreenFrameHeaderBackAndRowsThatRemoveThemselves) {
         ++refreshed;
         clear_rows(f.body.list);
         for (int i = 0; i < 3; ++i) {
-            KitButton* fire = UiTheme::button_danger("Уволить");
+            KitButton* fire = kit::button_danger("Уволить");
             QObject::connect(fire, &QAbstractButton::clicked, fire, [&] { refresh(); });
             ListRow r = make_row(QString("Иван %1").arg(i), "Техник", fire);
             f.body.list->addWidget(r.panel);
@@ -374,7 +358,7 @@ TEST_F(KitWidgets, NumbersAreNeverSplitAcrossLines) {
         EXPECT_EQ(with_whole_numbers(QString::fromUtf8(c.text)), c.laid_out);
     }
     // A button's narrowest width holds the whole number, so wrapping puts it on a line of its own.
-    KitButton* button = UiTheme::mk_button(QStringLiteral("Погасить 10 000"));
+    KitButton* button = kit::button(QStringLiteral("Погасить 10 000"));
     const QFontMetrics metrics(button->font());
     EXPECT_GE(button->minimumSizeHint().width(), metrics.horizontalAdvance("10" + nbsp + "000"));
     delete button;
@@ -393,13 +377,13 @@ TEST_F(KitWidgets, ButtonInARowGrowsToItsWrappedTextAndBackWhenItFits) {
     auto* column = new QVBoxLayout(&host);
     column->setContentsMargins(0, 0, 0, 0);
     column->addStretch(1);
-    KitPanel* bar = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
+    KitPanel* bar = kit::panel(UiTheme::COL_PANEL_LIGHT, 0);
     bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout;
     KitButton* long_one = nullptr;
     KitButton* short_one = nullptr;
     for (const char* t : {"🏪 Точки", "👥 Персонал", "🏢 Конкуренты"}) {
-        KitButton* b = UiTheme::mk_button(QString::fromUtf8(t), 52, 13);
+        KitButton* b = kit::button(QString::fromUtf8(t), 52, 13);
         QSizePolicy sp = b->sizePolicy();
         sp.setHorizontalPolicy(QSizePolicy::Ignored);
         b->setSizePolicy(sp);

@@ -11,6 +11,7 @@
 #include "core/city.h"
 #include "services/data_dir.h"
 #include "services/services.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_visuals.h"
 #include "ui/map/map_view.h"
@@ -49,7 +50,7 @@ TEST(MapViewPictures, MapAreaInBothPalettes) {
         for (const Scene& s : {Scene{"fit", 0}, Scene{"labels", 0.4}, Scene{"close", 3.0}}) {
             QWidget screen;
             screen.resize(720, 1000);
-            UiTheme::gradient_bg()->setParent(&screen);
+            kit::gradient_bg()->setParent(&screen);
             auto* view = new MapView(services, &screen);
             view->setGeometry(0, 0, 720, 1000);
             screen.show();

@@ -67,8 +67,8 @@ TEST_F(Card, ConditionColourAndPercent) {
         QColor color;
         const char* text;
     } cases[] = {
-        {50.5, UiTheme::COL_GOOD, "⚙ Исправность: 50%"}, {50.0, UiTheme::COL_GOLD, "⚙ Исправность: 50%"},
-        {15.5, UiTheme::COL_GOLD, "⚙ Исправность: 15%"}, {15.0, UiTheme::COL_BAD, "⚙ Исправность: 15%"},
+        {50.5, UiTheme::COL_GOOD, "⚙ Исправность: 50%"}, {50.0, UiTheme::COL_ACCENT, "⚙ Исправность: 50%"},
+        {15.5, UiTheme::COL_ACCENT, "⚙ Исправность: 15%"}, {15.0, UiTheme::COL_BAD, "⚙ Исправность: 15%"},
         {87.9, UiTheme::COL_GOOD, "⚙ Исправность: 87%"},
     };
     for (const auto& c : cases) {

@@ -131,7 +131,7 @@ TEST_F(MarketScreenTest, StarterPointShowsItsProfitAndBuyButtonsFollowTheMoney) 
     EXPECT_EQ(profit->text(), profit_text(estimate));
     EXPECT_EQ(profit->palette().color(QPalette::WindowText), estimate < 0 ? UiTheme::COL_BAD : UiTheme::COL_GOOD);
     EXPECT_EQ(s->money_label()->text(), "100000 ₽");
-    EXPECT_EQ(s->money_label()->palette().color(QPalette::WindowText), UiTheme::COL_GOLD);
+    EXPECT_EQ(s->money_label()->palette().color(QPalette::WindowText), UiTheme::COL_ACCENT);
 }
 
 TEST_F(MarketScreenTest, ConfirmedPurchaseTurnsTheRowAndReEvaluatesTheOthers) {

@@ -133,7 +133,7 @@ TEST_F(ResearchScreenTest, HeaderGuideAndNodeStatesAsBuilt) {
     ResearchScreen* s = open_research();
     EXPECT_EQ(texts(s, "ScreenTitle"), QStringList{"🔬 Древо технологий"});
     EXPECT_EQ(s->money_label()->text(), "123457 ₽");
-    EXPECT_EQ(text_colour(s->money_label()), UiTheme::COL_GOLD);
+    EXPECT_EQ(text_colour(s->money_label()), UiTheme::COL_ACCENT);
     EXPECT_EQ(texts(s, "DragGuide"), QStringList{"← тащите, чтобы двигать дерево"});
 
     EXPECT_EQ(status(s, "latte"), "🔎 15000 ₽");
@@ -248,7 +248,7 @@ TEST_F(ResearchScreenTest, TapsByNodeState) {
         if (*c.toast) {
             EXPECT_EQ(toasts(s), QStringList{QString::fromUtf8(c.toast)});
             auto* toast = s->findChild<QLabel*>("ScreenToast");
-            EXPECT_EQ(text_colour(toast), UiTheme::COL_GOLD);
+            EXPECT_EQ(text_colour(toast), UiTheme::COL_ACCENT);
             // At 140 unless that would put it on the orange boost button: then just below it.
             KitButton* boost = s->boost_button();
             if (boost && boost->isVisible()) {

@@ -40,7 +40,7 @@ TEST_F(ServicesScreenTest, LayoutAndPricesAsBuilt) {
 
     EXPECT_EQ(texts(s, "ScreenTitle"), QStringList{"🛠 Услуги"});
     EXPECT_EQ(s->coins_label()->text(), "🪙 Монеты: 42");
-    EXPECT_EQ(text_colour(s->coins_label()), UiTheme::COL_GOLD);
+    EXPECT_EQ(text_colour(s->coins_label()), UiTheme::COL_ACCENT);
     EXPECT_EQ(s->refill_button()->text(), QString("🛒 Пополнить все автоматы — %1 ₽").arg(refill, 0, 'f', 0));
     EXPECT_EQ(s->repair_button()->text(), QString("🔧 Починить все автоматы — %1 ₽").arg(repair, 0, 'f', 0));
     EXPECT_EQ(s->boost_button()->text(), "📣 Маркетинговый буст (+50% спроса) — 200 🪙");
@@ -104,7 +104,7 @@ TEST_F(ServicesScreenTest, MoneyServicesReportSuccessAndShortage) {
     EXPECT_EQ(toasts(s), QStringList{"Готово!"});
     EXPECT_EQ(game().machines.front()->condition, 100.0);
     auto* toast = s->findChild<QLabel*>("ScreenToast");
-    EXPECT_EQ(text_colour(toast), UiTheme::COL_GOLD);
+    EXPECT_EQ(text_colour(toast), UiTheme::COL_ACCENT);
     EXPECT_EQ(toast->y(), 140);
 }
 

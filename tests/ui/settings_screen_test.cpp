@@ -319,7 +319,7 @@ TEST_F(SettingsTest, ResetLeavesNoSaveAndStartsAfreshAtTheDifficulty) {
     EXPECT_FALSE(services().save.has_save());
     EXPECT_FALSE(QFile::exists(data_path("save.json")));
     ASSERT_EQ(current_id(), "main_menu");
-    EXPECT_FALSE(current<MainMenu>()->continue_tile()->isEnabled());
+    EXPECT_FALSE(built_menu()->continue_tile()->isEnabled());
     EXPECT_TRUE(game.has_game());
     EXPECT_EQ(game.day, 1);
     EXPECT_EQ(game.machines.size(), 1u);
@@ -358,7 +358,7 @@ TEST_F(SettingsTest, ChangingASettingBeforeAnyGameWritesTheStoredGame) {
     returning_player(true);
     open("main_menu");
     ASSERT_FALSE(services().game.has_game());
-    tap(current<MainMenu>()->settings_tile());
+    tap(built_menu()->settings_tile());
     settle();
     ASSERT_EQ(current_id(), "settings");
     EXPECT_TRUE(services().game.has_game());

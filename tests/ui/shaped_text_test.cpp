@@ -10,6 +10,7 @@
 
 #include "services/game_state.h"
 #include "support/image_compare.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/shaped_text.h"
 #include "ui/kit/ui_theme.h"
@@ -140,7 +141,7 @@ TEST_F(ShapedTextTest, HintHasRoomForEveryLineOfItsText) {
         root.resize(width, 800);
         root.show();
         GameState game;
-        UiTheme::hint(&root, game, "bank", text);
+        kit::hint(&root, game, "bank", text);
         QApplication::processEvents();
         QLabel* label = root.findChild<QWidget*>("KitHint")->findChild<QLabel*>();
         ASSERT_NE(label, nullptr);

@@ -67,8 +67,8 @@ TEST_F(TasksTest, EntriesShowTitleDescriptionBarAndMoneyReward) {
         QString reward;
     };
     const Expect expected[] = {
-        {"🎯 Кофевар", UiTheme::COL_ACCENT, 0.0, UiTheme::COL_TEAL, "Награда: 7000 ₽"},
-        {"🎯 Инкассатор", UiTheme::COL_ACCENT, 0.4, UiTheme::COL_TEAL, "Награда: 12000 ₽"},
+        {"🎯 Кофевар", UiTheme::COL_ACCENT, 0.0, UiTheme::COL_INFO, "Награда: 7000 ₽"},
+        {"🎯 Инкассатор", UiTheme::COL_ACCENT, 0.4, UiTheme::COL_INFO, "Награда: 12000 ₽"},
         {"✓ Экспансия", UiTheme::COL_GOOD, 1.0, UiTheme::COL_GOOD, "Награда: 20000 ₽"},
     };
     const QList<KitPanel*> rows = entries();

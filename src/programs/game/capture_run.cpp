@@ -10,13 +10,14 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "ui/app/png_file.h"
 #include "core/rng.h"
 #include "services/data_dir.h"
 #include "services/services.h"
 #include "ui/app/app_window.h"
+#include "ui/app/png_file.h"
 #include "ui/app/router.h"
 #include "ui/app/screen.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/screen_registry.h"
@@ -66,8 +67,8 @@ public:
     CaptureTool(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) {
         setObjectName(CaptureRun::TOOL_ID);
         UiTheme::make(ctx_.services.game);
-        UiTheme::install(this);
-        UiTheme::gradient_bg()->setParent(this);
+        kit::install_theme(this);
+        kit::gradient_bg()->setParent(this);
     }
 };
 

@@ -5,10 +5,10 @@
 #include <QTimer>
 
 #include "programs/game/capture_run.h"
-#include "ui/app/app_icon.h"
 #include "services/data_dir.h"
 #include "services/platform.h"
 #include "services/services.h"
+#include "ui/app/app_icon.h"
 #include "ui/app/app_window.h"
 #include "ui/app/command_line.h"
 #include "ui/app/display_check.h"
@@ -18,6 +18,7 @@
 #include "ui/app/single_instance.h"
 #include "ui/app/window_memory.h"
 #include "ui/kit/idle_steps.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/screen_registry.h"
 
@@ -56,7 +57,7 @@ void play_without_saving(bodro::Services& services, QWidget& window, const QStri
                              .arg(bodro::data_dir(), reason);
     services.save.block_writes(reason, body);
     QTimer::singleShot(0, &window, [&window, body] {
-        bodro::UiTheme::confirm(&window, QStringLiteral("Игра не сохраняется"), body, QStringLiteral("Понятно"), {});
+        bodro::kit::confirm(&window, QStringLiteral("Игра не сохраняется"), body, QStringLiteral("Понятно"), {});
     });
 }
 

@@ -12,6 +12,7 @@
 #include "ui/app/key_bindings.h"
 #include "ui/app/screen.h"
 #include "ui/kit/kit_accessible.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -50,7 +51,7 @@ AppWindow::AppWindow(Services& services, const ScreenRegistration& register_scre
     connect(&services_.game, &GameState::settings_not_saved, this, [this] {
         QTimer::singleShot(0, this, [this] {
             if (Screen* screen = router_.current())
-                UiTheme::toast(screen, QStringLiteral("Не удалось сохранить настройки"), QStringLiteral("error"));
+                kit::toast(screen, QStringLiteral("Не удалось сохранить настройки"), QStringLiteral("error"));
         });
     });
     new KeyBindings(*this, ctx_);

@@ -1,6 +1,7 @@
 #include "ui/app/save_now.h"
 
 #include "services/services.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace bodro::kit {
 
-// A box's content margins in device pixels; the shadow takes the lowest rows of the box's rect,
+// A box's content margins scaled to the content scale; the shadow takes the lowest rows of the box's rect,
 // so it is added to the bottom margin.
 QMargins content_margins(const BoxStyle& box);
 

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_private.h"
 #include "ui/kit/ui_theme.h"
 
@@ -23,7 +24,7 @@ std::shared_ptr<const KitRow::Look> KitRow::current_look() {
     look->subtitle_font = UiTheme::font(14);
     look->title_colour = UiTheme::COL_TEXT;
     look->subtitle_colour = UiTheme::COL_TEXT_DIM;
-    look->box = UiTheme::panel_style(UiTheme::COL_PANEL_LIGHT, 10);
+    look->box = kit::panel_style(UiTheme::COL_PANEL_LIGHT, 10);
     look->margins = kit::content_margins(look->box);
     look->spacing = UiTheme::px(12);
     look->line_gap = UiTheme::px(4);

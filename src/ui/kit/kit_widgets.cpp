@@ -89,27 +89,6 @@ QMargins content_margins(const BoxStyle& box) {
                     UiTheme::px(m.bottom()) + shadow);
 }
 
-ButtonLook theme_button_look() {
-    ButtonLook look;
-    auto b = [](const QColor& c) {
-        BoxStyle s;
-        s.bg = c;
-        s.radius = 12;
-        return s;
-    };
-    look.normal = b(UiTheme::COL_ACCENT);
-    look.hover = b(UiTheme::lighten(UiTheme::COL_ACCENT, 0.08));
-    look.pressed = b(UiTheme::COL_ACCENT_DARK);
-    look.disabled = b(UiTheme::dark ? QColor::fromRgbF(0.16f, 0.16f, 0.18f) : QColor::fromRgbF(0.84f, 0.84f, 0.86f));
-    // White reads poorly on the bright dark-palette orange, so each state takes the ink of its own fill.
-    look.text_normal = UiTheme::ink_on(look.normal.bg);
-    look.text_hover = UiTheme::ink_on(look.hover.bg);
-    look.text_pressed = UiTheme::ink_on(look.pressed.bg);
-    look.text_disabled = UiTheme::COL_TEXT_DIM;
-    look.font_size = 18;
-    return look;
-}
-
 int height_for(QWidget* w, int width) {
     int h = w->hasHeightForWidth() ? w->heightForWidth(width) : -1;
     if (h < 0) h = w->sizeHint().height();

@@ -22,7 +22,7 @@ struct BoxStyle {
     QMargins margins{14, 14, 14, 14};
 };
 
-// Paints a box (shadow, fill, border) into rect, in device pixels.
+// Paints a box (shadow, fill, border) into rect, in the painter's pixels: logical px already scaled.
 void paint_box(class QPainter& p, const QRectF& rect, const BoxStyle& box);
 
 // Paints a box filling a widget of this size and pixel ratio from a shared picture of it, drawn

@@ -12,6 +12,7 @@
 #include "services/game_state.h"
 #include "ui/kit/escape_action.h"
 #include "ui/kit/kit_accessible.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_private.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/overlay_focus.h"
@@ -87,21 +88,21 @@ protected:
 
 }  // namespace
 
-void UiTheme::toast(QWidget* parent, const QString& text, const QString& kind) {
+void kit::toast(QWidget* parent, const QString& text, const QString& kind) {
     if (!parent) return;
     kit::replace_toasts(parent, QStringLiteral("KitToast"));
-    KitPanel* panel = mk_panel(COL_PANEL, 12);
+    KitPanel* panel = kit::panel(UiTheme::COL_PANEL, 12);
     panel->setObjectName(QStringLiteral("KitToast"));
     panel->setParent(parent);
     panel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* row = new QHBoxLayout;
-    row->setSpacing(px(10));
+    row->setSpacing(UiTheme::px(10));
     auto* bar = new ToastBar(toast_colour(kind));
-    bar->setFixedWidth(px(4));
-    bar->setMinimumHeight(px(40));
+    bar->setFixedWidth(UiTheme::px(4));
+    bar->setMinimumHeight(UiTheme::px(40));
     bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    QLabel* label = mk_label(text, 15, COL_TEXT);
+    QLabel* label = kit::label(text, 15, UiTheme::COL_TEXT);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(bar);
@@ -114,16 +115,16 @@ void UiTheme::toast(QWidget* parent, const QString& text, const QString& kind) {
     QPointer<QWidget> p(parent);
     kit::follow_parent(panel, [panel, p] {
         if (!p) return;
-        const int w = std::max(1, p->width() - 2 * px(16));
-        const int h = std::max(px(66), kit::height_for(panel, w));
-        panel->setGeometry(kit::clear_of_marked(p, QRect(px(16), p->height() - px(24) - h, w, h), -1));
+        const int w = std::max(1, p->width() - 2 * UiTheme::px(16));
+        const int h = std::max(UiTheme::px(66), kit::height_for(panel, w));
+        panel->setGeometry(kit::clear_of_marked(p, QRect(UiTheme::px(16), p->height() - UiTheme::px(24) - h, w, h), -1));
     });
     kit::announce(panel);
     panel->raise();
     kit::fade_and_remove(panel, 3.0, 0.4);
 }
 
-void UiTheme::confirm(QWidget* parent, const QString& ctitle, const QString& body, const QString& confirm_label,
+void kit::confirm(QWidget* parent, const QString& ctitle, const QString& body, const QString& confirm_label,
                       std::function<void()> callback) {
     if (!parent) return;
     auto* dim = new DimLayer;
@@ -131,25 +132,25 @@ void UiTheme::confirm(QWidget* parent, const QString& ctitle, const QString& bod
     dim->setAccessibleDescription(body);
     dim->setParent(parent);
     auto* centre = new QVBoxLayout(dim);
-    centre->setContentsMargins(px(16), px(16), px(16), px(16));
+    centre->setContentsMargins(UiTheme::px(16), UiTheme::px(16), UiTheme::px(16), UiTheme::px(16));
 
-    KitPanel* panel = mk_panel(COL_PANEL, 16);
+    KitPanel* panel = kit::panel(UiTheme::COL_PANEL, 16);
     panel->setObjectName(QStringLiteral("ConfirmPanel"));
-    panel->setMinimumWidth(px(340));
-    panel->body()->setSpacing(px(12));
-    QLabel* t = mk_label(ctitle, 20, COL_ACCENT);
+    panel->setMinimumWidth(UiTheme::px(340));
+    panel->body()->setSpacing(UiTheme::px(12));
+    QLabel* t = kit::label(ctitle, 20, UiTheme::COL_ACCENT);
     t->setAlignment(Qt::AlignCenter);
     t->setWordWrap(true);
-    QLabel* b = mk_label(body, 15);
+    QLabel* b = kit::label(body, 15);
     b->setAlignment(Qt::AlignCenter);
     b->setWordWrap(true);
     panel->body()->addWidget(t);
     panel->body()->addWidget(b);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(px(8));
-    KitButton* cancel = button_secondary(QStringLiteral("Отмена"), 48);
-    KitButton* ok = button_danger(confirm_label, 48);
+    buttons->setSpacing(UiTheme::px(8));
+    KitButton* cancel = kit::button_secondary(QStringLiteral("Отмена"), 48);
+    KitButton* ok = kit::button_danger(confirm_label, 48);
     buttons->addStretch(1);
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
@@ -172,7 +173,7 @@ void UiTheme::confirm(QWidget* parent, const QString& ctitle, const QString& bod
     kit::follow_parent(dim, [dim, panel, p] {
         if (!p) return;
         dim->setGeometry(p->rect());
-        panel->setMaximumWidth(std::max(px(340), p->width() - 2 * px(16)));
+        panel->setMaximumWidth(std::max(UiTheme::px(340), p->width() - 2 * UiTheme::px(16)));
     });
     dim->show();
     dim->raise();
@@ -194,20 +195,20 @@ int hint_top(QWidget& parent, int height) {
 
 }  // namespace
 
-void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QString& text) {
+void kit::hint(QWidget* parent, GameState& game, const QString& id, const QString& text) {
     if (!parent) return;
     const std::string key = id.toStdString();
     if (game.hint_seen(key)) return;
 
-    KitPanel* panel = mk_panel(COL_PANEL_LIGHT, 12);
+    KitPanel* panel = kit::panel(UiTheme::COL_PANEL_LIGHT, 12);
     panel->setObjectName(QStringLiteral("KitHint"));
     panel->setParent(parent);
     // It takes the taps over its own area; they must not reach the screen beneath (the map).
     panel->setAttribute(Qt::WA_NoMousePropagation);
-    panel->body()->setSpacing(px(4));
-    QLabel* label = mk_label(QStringLiteral("💡 ") + text, 14, COL_INFO);
+    panel->body()->setSpacing(UiTheme::px(4));
+    QLabel* label = kit::label(QStringLiteral("💡 ") + text, 14, UiTheme::COL_INFO);
     label->setWordWrap(true);
-    KitButton* ok = mk_button(QStringLiteral("Понятно"), 40, 13);
+    KitButton* ok = kit::button(QStringLiteral("Понятно"), 40, 13);
     panel->body()->addWidget(label);
     panel->body()->addWidget(ok);
 
@@ -224,7 +225,7 @@ void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QS
         auto* room = new QWidget;
         room->setObjectName(QStringLiteral("KitHintRoom"));
         auto* inset = new QVBoxLayout(room);
-        inset->setContentsMargins(px(8), 0, px(8), 0);
+        inset->setContentsMargins(UiTheme::px(8), 0, UiTheme::px(8), 0);
         inset->addWidget(panel);
         column->insertWidget(header_at + 1, room);
         // The room outlives the hint for this visit: the content stays where the finger found it.
@@ -243,9 +244,9 @@ void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QS
     QPointer<QWidget> p(parent);
     kit::follow_parent(panel, [panel, p] {
         if (!p) return;
-        const int w = std::max(1, p->width() - 2 * px(8));
+        const int w = std::max(1, p->width() - 2 * UiTheme::px(8));
         const int h = kit::height_for(panel, w);
-        panel->setGeometry(px(8), hint_top(*p, h), w, h);
+        panel->setGeometry(UiTheme::px(8), hint_top(*p, h), w, h);
     });
     panel->show();
     panel->raise();
@@ -253,12 +254,12 @@ void UiTheme::hint(QWidget* parent, GameState& game, const QString& id, const QS
     if (auto* bar = parent->findChild<QWidget*>(QStringLiteral("MapBottomBar"))) {
         kit::follow_widget(panel, bar, [panel, p] {
             if (!p) return;
-            panel->move(px(8), hint_top(*p, panel->height()));
+            panel->move(UiTheme::px(8), hint_top(*p, panel->height()));
         });
     }
 }
 
-void UiTheme::empty_state(QWidget* parent, const QString& icon, const QString& title_text, const QString& body,
+void kit::empty_state(QWidget* parent, const QString& icon, const QString& title_text, const QString& body,
                           const QString& action_label, std::function<void()> action) {
     if (!parent) return;
     // Only the block itself is placed over the parent (centred), so whatever lies around it, such
@@ -267,10 +268,10 @@ void UiTheme::empty_state(QWidget* parent, const QString& icon, const QString& t
     stack->setObjectName(QStringLiteral("KitEmptyState"));
     auto* col = new QVBoxLayout(stack);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(px(8));
-    QLabel* i = mk_label(icon, 52, COL_TEXT_DIM);
-    QLabel* t = mk_label(title_text, 18);
-    QLabel* b = muted(body, 14);
+    col->setSpacing(UiTheme::px(8));
+    QLabel* i = kit::label(icon, 52, UiTheme::COL_TEXT_DIM);
+    QLabel* t = kit::label(title_text, 18);
+    QLabel* b = kit::muted(body, 14);
     t->setWordWrap(true);
     b->setWordWrap(true);
     for (QLabel* l : {i, t, b}) {
@@ -278,7 +279,7 @@ void UiTheme::empty_state(QWidget* parent, const QString& icon, const QString& t
         col->addWidget(l);
     }
     if (!action_label.isEmpty() && action) {
-        KitButton* btn = mk_button(action_label, 48);
+        KitButton* btn = kit::button(action_label, 48);
         QObject::connect(btn, &QAbstractButton::clicked, stack, [action] { action(); });
         col->addWidget(btn);
     }
@@ -287,8 +288,8 @@ void UiTheme::empty_state(QWidget* parent, const QString& icon, const QString& t
     kit::follow_parent(stack, [stack, p] {
         if (!p) return;
         // At least 300 wide, at most the parent less a small margin (or all of a narrower parent).
-        const int cap = std::max({1, std::min(px(300), p->width()), p->width() - 2 * px(16)});
-        const int w = std::min(std::max(px(300), stack->sizeHint().width()), cap);
+        const int cap = std::max({1, std::min(UiTheme::px(300), p->width()), p->width() - 2 * UiTheme::px(16)});
+        const int w = std::min(std::max(UiTheme::px(300), stack->sizeHint().width()), cap);
         const int h = kit::height_for(stack, w);
         stack->setGeometry((p->width() - w) / 2, std::max(0, (p->height() - h) / 2), w, h);
     });

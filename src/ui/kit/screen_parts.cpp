@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "services/game_state.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 
@@ -17,8 +18,8 @@ namespace bodro {
 
 void open_screen(QWidget* screen, const GameState& game) {
     UiTheme::make(game);
-    UiTheme::install(screen);
-    QWidget* background = UiTheme::gradient_bg();
+    kit::install_theme(screen);
+    QWidget* background = kit::gradient_bg();
     background->setParent(screen);
     background->lower();
 }
@@ -37,18 +38,18 @@ QVBoxLayout* make_screen_column(QWidget* root) {
 
 ScreenHeader make_header(const QString& title_text, std::function<void()> on_back) {
     ScreenHeader h;
-    h.panel = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
+    h.panel = kit::panel(UiTheme::COL_PANEL_LIGHT, 0);
     h.panel->setObjectName(QStringLiteral("ScreenHeader"));
     h.panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     h.row = new QHBoxLayout;
     h.row->setSpacing(UiTheme::px(12));
-    h.back = UiTheme::mk_button(QStringLiteral("←"), 48);
+    h.back = kit::button(QStringLiteral("←"), 48);
     h.back->setObjectName(QStringLiteral("BackButton"));
     h.back->setAccessibleName(QStringLiteral("Назад"));
     h.back->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     h.back->setMinimumWidth(UiTheme::px(56));
     if (on_back) QObject::connect(h.back, &QAbstractButton::clicked, h.back, [on_back] { on_back(); });
-    h.title = UiTheme::mk_label(title_text, 24, UiTheme::COL_ACCENT);
+    h.title = kit::label(title_text, 24, UiTheme::COL_ACCENT);
     h.title->setObjectName(QStringLiteral("ScreenTitle"));
     // One line, so that the header keeps its height on every screen: a title too long for the row
     // is drawn smaller rather than widening the screen.
@@ -103,18 +104,18 @@ ScrollBody make_scroll_body(int spacing) {
 ListRow make_row(const QString& title_text, const QString& subtitle_text, QWidget* trailing,
                  std::optional<QColor> title_color) {
     ListRow r;
-    r.panel = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 10);
+    r.panel = kit::panel(UiTheme::COL_PANEL_LIGHT, 10);
     r.panel->setObjectName(QStringLiteral("ListRow"));
     r.row = new QHBoxLayout;
     r.row->setSpacing(UiTheme::px(12));
     r.text = new QVBoxLayout;
     r.text->setSpacing(UiTheme::px(4));
-    r.title = UiTheme::mk_label(title_text, 17, title_color.value_or(UiTheme::COL_TEXT));
+    r.title = kit::label(title_text, 17, title_color.value_or(UiTheme::COL_TEXT));
     r.title->setObjectName(QStringLiteral("RowTitle"));
     r.title->setWordWrap(true);
     r.text->addWidget(r.title);
     if (!subtitle_text.isEmpty()) {
-        r.subtitle = UiTheme::muted(subtitle_text, 14);
+        r.subtitle = kit::muted(subtitle_text, 14);
         r.subtitle->setObjectName(QStringLiteral("RowSubtitle"));
         r.subtitle->setWordWrap(true);
         r.text->addWidget(r.subtitle);

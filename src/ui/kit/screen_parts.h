@@ -35,9 +35,9 @@ void open_game_screen(QWidget* screen, GameState& game);
 // The column a screen's content stands in, filling `root` (spacing 8, no outer margins).
 QVBoxLayout* make_screen_column(QWidget* root);
 
-// The fixed strip at the top: UiTheme::mk_panel in COL_PANEL_LIGHT with radius 0 (square, full
-// width), holding one row (spacing 12): the back button "←" (mk_button, height 48), then the title
-// (size 24, COL_ACCENT, taking the free width). Trailing items (the money in COL_GOLD, "День %d",
+// The fixed strip at the top: kit::panel in COL_PANEL_LIGHT with radius 0 (square, full
+// width), holding one row (spacing 12): the back button "←" (kit::button, height 48), then the title
+// (size 24, COL_ACCENT, taking the free width). Trailing items (the money in COL_ACCENT, "День %d",
 // a licence number) are appended to `row` by the screen and so sit at the right.
 struct ScreenHeader {
     KitPanel* panel = nullptr;
@@ -59,7 +59,7 @@ struct ScrollBody {
 };
 ScrollBody make_scroll_body(int spacing = 8);
 
-// One list entry: UiTheme::mk_panel in COL_PANEL_LIGHT with radius 10, holding a row (spacing 12)
+// One list entry: kit::panel in COL_PANEL_LIGHT with radius 10, holding a row (spacing 12)
 // of a text column (spacing 4: the title, size 17 in COL_TEXT unless a colour is given; the subtitle,
 // muted size 14 and wrapped, only when not empty) and the trailing widget (a button, a figure),
 // centred vertically at the right. Further lines (a bar, a reward) go into `text`.

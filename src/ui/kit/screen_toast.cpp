@@ -8,13 +8,14 @@
 #include "ui/kit/kit_accessible.h"
 #include "ui/kit/kit_private.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
 
 namespace {
 
-QColor gold() { return UiTheme::COL_GOLD; }
+QColor accent() { return UiTheme::COL_ACCENT; }
 QColor good() { return UiTheme::COL_GOOD; }
 
 constexpr const char* KEEP_CLEAR = "bodroKeepClearOfToasts";
@@ -44,10 +45,10 @@ private:
 
 }  // namespace
 
-const ScreenToastStyle ScreenToastStyle::MAP{18, &gold, 140, 1.4, 0.5};
-const ScreenToastStyle ScreenToastStyle::MACHINE_CARD{16, &gold, 120, 1.5, 0.5, true};
-const ScreenToastStyle ScreenToastStyle::RESEARCH{16, &gold, 140, 1.4, 0.5};
-const ScreenToastStyle ScreenToastStyle::SERVICES{18, &gold, 140, 1.4, 0.5};
+const ScreenToastStyle ScreenToastStyle::MAP{18, &accent, 140, 1.4, 0.5};
+const ScreenToastStyle ScreenToastStyle::MACHINE_CARD{16, &accent, 120, 1.5, 0.5, true};
+const ScreenToastStyle ScreenToastStyle::RESEARCH{16, &accent, 140, 1.4, 0.5};
+const ScreenToastStyle ScreenToastStyle::SERVICES{18, &accent, 140, 1.4, 0.5};
 const ScreenToastStyle ScreenToastStyle::SETTINGS{18, &good, 120, 1.2, 0.4};
 
 void keep_clear_of_toasts(QWidget* w) {
@@ -95,7 +96,7 @@ void screen_toast(QWidget* root, const ScreenToastStyle& style, const QString& t
     auto* label = new ToastLabel(text, root, backing);
     label->setFont(UiTheme::font(style.font_size));
     QPalette pal = label->palette();
-    const QColor ink = style.color ? style.color() : UiTheme::COL_GOLD;
+    const QColor ink = style.color ? style.color() : UiTheme::COL_ACCENT;
     pal.setColor(QPalette::WindowText, style.inverse ? UiTheme::readable_on(ink, backing) : ink);
     label->setPalette(pal);
     label->setObjectName(QStringLiteral("ScreenToast"));

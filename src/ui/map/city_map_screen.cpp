@@ -10,8 +10,10 @@
 #include "ui/app/router.h"
 #include "ui/kit/escape_action.h"
 #include "ui/kit/key_navigation.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/event_banner.h"
 #include "ui/map/fps_graph.h"
@@ -74,9 +76,9 @@ CityMapScreen::CityMapScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
     fps_->setGeometry(UiTheme::px(6), UiTheme::px(6), UiTheme::px(180), UiTheme::px(72));
     fps_->show();
 
-    UiTheme::hint(this, services.game, QStringLiteral("map"), HINT_TEXT);
+    kit::hint(this, services.game, QStringLiteral("map"), HINT_TEXT);
     show_handed_machine();
-    UiTheme::animate_in(this);
+    kit::animate_in(this);
 }
 
 void CityMapScreen::show_handed_machine() {

@@ -7,14 +7,16 @@
 #include <QVBoxLayout>
 
 #include "services/services.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
 
 EventBanner::EventBanner(Services& services, QWidget* screen)
     : QObject(screen), services_(services), screen_(screen) {
-    panel_ = UiTheme::mk_panel(UiTheme::COL_BAD, 10);
+    panel_ = kit::panel(UiTheme::COL_BAD, 10);
     panel_->setObjectName(QStringLiteral("EventBanner"));
     panel_->setParent(screen_);
     // A tap on the strip ends there, not on whatever of the map lies beneath it.
@@ -24,7 +26,7 @@ EventBanner::EventBanner(Services& services, QWidget* screen)
     keep_clear_of_toasts(panel_);
 
     // One label for every event: the strip is measured with it in place, whatever came before.
-    label_ = UiTheme::mk_label({}, 15, UiTheme::ink_on(UiTheme::COL_BAD));
+    label_ = kit::label({}, 15, UiTheme::ink_on(UiTheme::COL_BAD));
     label_->setWordWrap(true);
     panel_->body()->addWidget(label_);
 
@@ -36,7 +38,7 @@ EventBanner::EventBanner(Services& services, QWidget* screen)
 
     // Made once, right above the strip, so that overlays opened later (the card, the side menu)
     // still cover it.
-    cancel_ = UiTheme::mk_button(QStringLiteral("📺 Отменить (реклама)"), 40);
+    cancel_ = kit::button(QStringLiteral("📺 Отменить (реклама)"), 40);
     cancel_->setObjectName(QStringLiteral("EventCancelButton"));
     cancel_->setParent(screen_);
     keep_clear_of_toasts(cancel_);

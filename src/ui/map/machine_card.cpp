@@ -13,9 +13,11 @@
 #include "services/services.h"
 #include "ui/app/app_context.h"
 #include "ui/app/frame_loop.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/stepper_input.h"
 #include "ui/kit/ui_theme.h"
 
@@ -41,14 +43,14 @@ MachineCard::MachineCard(AppContext& ctx, QWidget* parent) : DimmedOverlay(paren
 
 QColor MachineCard::condition_color(double condition) {
     if (condition > 50.0) return UiTheme::COL_GOOD;
-    if (condition > Econ::BROKEN_THRESHOLD) return UiTheme::COL_GOLD;
+    if (condition > Econ::BROKEN_THRESHOLD) return UiTheme::COL_ACCENT;
     return UiTheme::COL_BAD;
 }
 
 void MachineCard::setup(MachinePtr machine) {
     machine_ = std::move(machine);
     UiTheme::make(ctx_.services.game);
-    UiTheme::install(this);
+    kit::install_theme(this);
 
     // The panel: 90 % x 82 % of the window as it is now, centred over the dimmed card.
     BoxStyle box;
@@ -118,27 +120,27 @@ void MachineCard::refresh() {
     const double vw = window_width_logical(this);
 
     const QString point_title = data ? QString::fromStdString(data->title) : QString();
-    title_ = UiTheme::mk_label(QString::fromStdString(m.name) + QStringLiteral(" — ") + point_title, 24,
+    title_ = kit::label(QString::fromStdString(m.name) + QStringLiteral(" — ") + point_title, 24,
                                UiTheme::COL_ACCENT);
     title_->setWordWrap(true);
     keep_clear_of_toasts(title_);
     body_->addWidget(title_);
 
-    condition_ = UiTheme::mk_label({}, 18);
+    condition_ = kit::label({}, 18);
     body_->addWidget(condition_);
-    condition_bar_ = UiTheme::make_bar(static_cast<int>(0.7 * vw));
+    condition_bar_ = kit::bar(static_cast<int>(0.7 * vw));
     body_->addWidget(condition_bar_, 0, Qt::AlignLeft);
 
     const int capacity = m.capacity();
-    body_->addWidget(UiTheme::mk_label(QString::asprintf("Запасы (вместимость %d)", capacity), 16,
+    body_->addWidget(kit::label(QString::asprintf("Запасы (вместимость %d)", capacity), 16,
                                        UiTheme::COL_TEXT_DIM));
     for (int i = 0; i < INGREDIENT_COUNT; ++i) {
         auto* row = new QHBoxLayout;
         row->setSpacing(UiTheme::px(8));
-        QLabel* name = UiTheme::mk_label({}, 16);
+        QLabel* name = kit::label({}, 16);
         name->setObjectName(QStringLiteral("StockRow"));
         name->setMinimumWidth(UiTheme::px(140));
-        QWidget* bar = UiTheme::make_bar(static_cast<int>(0.3 * vw));
+        QWidget* bar = kit::bar(static_cast<int>(0.3 * vw));
         bar->setObjectName(QStringLiteral("StockBar"));
         row->addWidget(name);
         row->addWidget(bar, 1);
@@ -147,17 +149,17 @@ void MachineCard::refresh() {
         stock_bars_[i] = bar;
     }
 
-    body_->addWidget(UiTheme::mk_label(QStringLiteral("Цена напитка"), 16, UiTheme::COL_TEXT_DIM));
+    body_->addWidget(kit::label(QStringLiteral("Цена напитка"), 16, UiTheme::COL_TEXT_DIM));
     {
         auto* row = new QHBoxLayout;
         row->setSpacing(UiTheme::px(8));
-        price_down_ = UiTheme::mk_button(QStringLiteral("−"), 44);
-        price_up_ = UiTheme::mk_button(QStringLiteral("+"), 44);
+        price_down_ = kit::button(QStringLiteral("−"), 44);
+        price_up_ = kit::button(QStringLiteral("+"), 44);
         for (KitButton* b : {price_down_, price_up_}) {
             b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             b->setMinimumWidth(UiTheme::px(64));
         }
-        price_ = UiTheme::mk_label(money_text(m.price), 28, UiTheme::COL_GOLD);
+        price_ = kit::label(money_text(m.price), 28, UiTheme::COL_ACCENT);
         price_->setAlignment(Qt::AlignCenter);
         price_->setMinimumWidth(UiTheme::px(120));
         row->addStretch(1);
@@ -166,7 +168,7 @@ void MachineCard::refresh() {
         row->addWidget(price_up_);
         row->addStretch(1);
         body_->addLayout(row);
-        estimate_ = UiTheme::mk_label({}, 14, UiTheme::COL_TEXT_DIM);
+        estimate_ = kit::label({}, 14, UiTheme::COL_TEXT_DIM);
         estimate_->setObjectName(QStringLiteral("PriceEstimate"));
         estimate_->setAlignment(Qt::AlignCenter);
         estimate_->setWordWrap(true);
@@ -185,21 +187,21 @@ void MachineCard::refresh() {
         const DrinkData* drink = Econ::drink(drink_id);
         drinks << QString::fromStdString(drink ? drink->name : drink_id);
     }
-    QLabel* menu = UiTheme::mk_label(QStringLiteral("Меню: ") + drinks.join(QStringLiteral(", ")), 15,
+    QLabel* menu = kit::label(QStringLiteral("Меню: ") + drinks.join(QStringLiteral(", ")), 15,
                                      UiTheme::COL_TEXT_DIM);
     menu->setWordWrap(true);
     body_->addWidget(menu);
-    sales_ = UiTheme::mk_label({}, 14, UiTheme::COL_TEXT_DIM);
+    sales_ = kit::label({}, 14, UiTheme::COL_TEXT_DIM);
     body_->addWidget(sales_);
 
     const bool busy = m.is_busy();
     QString status;
     if (busy) status = QString::asprintf("⏳ Идёт %s...", m.task.type == Task::REFILL ? "пополнение" : "ремонт");
-    status_ = UiTheme::mk_label(status, 15, UiTheme::COL_INFO);
+    status_ = kit::label(status, 15, UiTheme::COL_INFO);
     body_->addWidget(status_);
 
     auto action = [this](const QString& text) {
-        KitButton* b = UiTheme::mk_button(text, 48, 18);
+        KitButton* b = kit::button(text, 48, 18);
         body_->addWidget(b);
         return b;
     };
@@ -223,7 +225,7 @@ void MachineCard::refresh() {
     sell_ = nullptr;
     if (data) {
         // An outlined danger button: red text on the orange fill of the others could not be read.
-        sell_ = UiTheme::button_danger(QString::asprintf("💰 Продать точку — +%.0f ₽", data->price * 0.5), 48);
+        sell_ = kit::button_danger(QString::asprintf("💰 Продать точку — +%.0f ₽", data->price * 0.5), 48);
         body_->addWidget(sell_);
         const std::string location_id = m.location_id;
         connect(sell_, &QAbstractButton::clicked, this, [this, &economy, location_id] {
@@ -233,7 +235,7 @@ void MachineCard::refresh() {
         });
     }
 
-    close_ = UiTheme::mk_button(QStringLiteral("Закрыть"), 52);
+    close_ = kit::button(QStringLiteral("Закрыть"), 52);
     body_->addWidget(close_);
     connect(close_, &QAbstractButton::clicked, this, &MachineCard::close_card);
     shown_stock_.fill(-1);
@@ -267,7 +269,7 @@ void MachineCard::update_figures() {
         shown_stock_[i] = m.stock[i];
         stock_[i]->setText(QString::asprintf("%s: %d", INGREDIENT_NAMES[i], m.stock[i]));
         // A machine without a type has no capacity; its bars show empty rather than divide by 0.
-        UiTheme::set_bar(stock_bars_[i], capacity > 0 ? static_cast<double>(m.stock[i]) / capacity : 0.0);
+        kit::set_bar(stock_bars_[i], capacity > 0 ? static_cast<double>(m.stock[i]) / capacity : 0.0);
     }
     if (m.condition != shown_condition_) {
         shown_condition_ = m.condition;
@@ -276,7 +278,7 @@ void MachineCard::update_figures() {
         QPalette pal = condition_->palette();
         pal.setColor(QPalette::WindowText, colour);
         condition_->setPalette(pal);
-        UiTheme::set_bar(condition_bar_, m.condition / 100.0, colour);
+        kit::set_bar(condition_bar_, m.condition / 100.0, colour);
         repair_->setText(
             QString::asprintf("🔧 Починить — %.0f ₽", m.repair_cost() * (1.0 - ctx_.services.game.repair_discount())));
     }

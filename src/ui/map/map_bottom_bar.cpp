@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -69,13 +70,13 @@ void MapBottomBar::show_stopped(int count) const {
 
 MapBottomBar MapBottomBar::build(int room) {
     MapBottomBar bar;
-    bar.panel = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
+    bar.panel = kit::panel(UiTheme::COL_PANEL_LIGHT, 0);
     bar.panel->setObjectName(QStringLiteral("MapBottomBar"));
     bar.panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QVBoxLayout* body = bar.panel->body();
     body->setSpacing(UiTheme::px(6));
 
-    bar.collect = UiTheme::mk_button(QStringLiteral("💰 Собрать выручку"), 64, 22);
+    bar.collect = kit::button(QStringLiteral("💰 Собрать выручку"), 64, 22);
     body->addWidget(bar.collect);
 
     static const struct {
@@ -86,7 +87,7 @@ MapBottomBar MapBottomBar::build(int room) {
         {"🏦 Банк", "bank"},           {"🏢 Конкуренты", "competitors"},
     };
     for (const auto& item : NAV) {
-        KitButton* b = UiTheme::mk_button(QString::fromUtf8(item.text), 52, 13);
+        KitButton* b = kit::button(QString::fromUtf8(item.text), 52, 13);
         // Equal widths whatever the texts, and equal heights: a text that wraps makes the whole
         // row taller, not its own button alone.
         QSizePolicy sp = b->sizePolicy();

@@ -8,8 +8,10 @@
 
 #include "core/econ.h"
 #include "services/game_state.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -19,7 +21,7 @@ QString MapHud::speed_text(double speed) { return QString::asprintf("%d×", stat
 
 MapHud MapHud::build(const GameState& game, int room) {
     MapHud hud;
-    hud.panel = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
+    hud.panel = kit::panel(UiTheme::COL_PANEL_LIGHT, 0);
     hud.panel->setObjectName(QStringLiteral("MapHud"));
     // As tall as its content at the width it gets: the weather line may wrap.
     hud.panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -28,15 +30,15 @@ MapHud MapHud::build(const GameState& game, int room) {
     auto* row = new QHBoxLayout;
     row->setSpacing(spacing);
 
-    hud.money = UiTheme::mk_label({}, 26, UiTheme::COL_GOLD);
+    hud.money = kit::label({}, 26, UiTheme::COL_ACCENT);
     hud.money->setMinimumWidth(UiTheme::px(160));
     row->addWidget(hud.money, 0, Qt::AlignVCenter);
 
     auto* stack = new QVBoxLayout;
     stack->setSpacing(0);
-    hud.day = UiTheme::mk_label({}, 18);
-    hud.weather = UiTheme::mk_label({}, 13, UiTheme::COL_TEXT_DIM);
-    hud.coins = UiTheme::mk_label({}, 14, UiTheme::COL_GOLD);
+    hud.day = kit::label({}, 18);
+    hud.weather = kit::label({}, 13, UiTheme::COL_TEXT_DIM);
+    hud.coins = kit::label({}, 14, UiTheme::COL_ACCENT);
     // On a narrow window at a large interface scale the row is short of room; the weather line
     // then wraps rather than push the HUD out of the window.
     hud.weather->setWordWrap(true);
@@ -47,15 +49,15 @@ MapHud MapHud::build(const GameState& game, int room) {
     stack->addStretch(1);
     row->addLayout(stack, 1);
 
-    KitPanel* badge = UiTheme::mk_panel(UiTheme::COL_ACCENT_DARK, 10);
+    KitPanel* badge = kit::panel(UiTheme::COL_ACCENT_DARK, 10);
     badge->setObjectName(QStringLiteral("LevelBadge"));
-    hud.level = UiTheme::mk_label({}, 18, UiTheme::ink_on(UiTheme::COL_ACCENT_DARK));
+    hud.level = kit::label({}, 18, UiTheme::ink_on(UiTheme::COL_ACCENT_DARK));
     hud.level->setAlignment(Qt::AlignCenter);
     badge->body()->addWidget(hud.level);
 
-    hud.pause = UiTheme::mk_button(pause_text(game.is_paused()), 48, 14);
-    hud.speed = UiTheme::mk_button(speed_text(game.game_speed), 48);
-    hud.menu = UiTheme::mk_button(QStringLiteral("☰"), 48);
+    hud.pause = kit::button(pause_text(game.is_paused()), 48, 14);
+    hud.speed = kit::button(speed_text(game.game_speed), 48);
+    hud.menu = kit::button(QStringLiteral("☰"), 48);
     hud.menu->setAccessibleName(QStringLiteral("Меню"));
 
     auto* controls = new QHBoxLayout;

@@ -10,7 +10,9 @@
 #include "services/services.h"
 #include "ui/app/app_context.h"
 #include "ui/app/frame_loop.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/refusal_text.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/machine_card.h"
 
@@ -92,7 +94,7 @@ void MapPurchase::buy(const std::string& location_id) {
     QPointer<QWidget> screen(screen_);
     // The game runs on under the dialog: buy_point checks money and the point again, and a refusal
     // then says why.
-    UiTheme::confirm(screen_, QStringLiteral("Покупка точки"), body, QStringLiteral("Купить"),
+    kit::confirm(screen_, QStringLiteral("Покупка точки"), body, QStringLiteral("Купить"),
                      [economy, screen, location_id, title] {
                          const ActionResult bought = economy->buy_point(location_id);
                          if (!screen) return;

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "services/services.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_refiner.h"
@@ -89,9 +90,9 @@ MapView::~MapView() {
 }
 
 void MapView::build_buttons() {
-    zoom_in_ = UiTheme::mk_button(QStringLiteral("＋"), BUTTON_HEIGHT);
-    zoom_out_ = UiTheme::mk_button(QStringLiteral("－"), BUTTON_HEIGHT);
-    home_ = UiTheme::mk_button(QStringLiteral("⌂"), BUTTON_HEIGHT);
+    zoom_in_ = kit::button(QStringLiteral("＋"), BUTTON_HEIGHT);
+    zoom_out_ = kit::button(QStringLiteral("－"), BUTTON_HEIGHT);
+    home_ = kit::button(QStringLiteral("⌂"), BUTTON_HEIGHT);
     zoom_in_->setObjectName(QStringLiteral("MapZoomIn"));
     zoom_out_->setObjectName(QStringLiteral("MapZoomOut"));
     home_->setObjectName(QStringLiteral("MapHome"));
@@ -105,7 +106,7 @@ void MapView::build_buttons() {
 }
 
 void MapView::build_scale_bar() {
-    scale_bar_ = UiTheme::mk_panel(QColor::fromRgbF(0.f, 0.f, 0.f, 0.5f), 6);
+    scale_bar_ = kit::panel(QColor::fromRgbF(0.f, 0.f, 0.f, 0.5f), 6);
     scale_bar_->setObjectName(QStringLiteral("MapScaleBar"));
     BoxStyle box = scale_bar_->box();
     box.border_w = 0;
@@ -125,7 +126,7 @@ void MapView::build_scale_bar() {
     scale_line_->setFixedSize(UiTheme::px(100), UiTheme::px(3));
     scale_bar_->body()->addWidget(scale_line_, 0, Qt::AlignLeft);
 
-    scale_label_ = UiTheme::mk_label(QStringLiteral("1 км"), 13, QColor::fromRgbF(1.f, 1.f, 1.f, 0.9f));
+    scale_label_ = kit::label(QStringLiteral("1 км"), 13, QColor::fromRgbF(1.f, 1.f, 1.f, 0.9f));
     scale_label_->setObjectName(QStringLiteral("MapScaleLabel"));
     scale_bar_->body()->addWidget(scale_label_, 0, Qt::AlignLeft);
 }

@@ -7,6 +7,7 @@
 #include "services/services.h"
 #include "ui/app/router.h"
 #include "ui/kit/idle_steps.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/event_banner.h"
@@ -35,7 +36,7 @@ bool MapWarmup::done() const { return steps_ && steps_->done(); }
 void MapWarmup::plan() {
     steps_->add([this] {
         copy_ = std::make_unique<QWidget>();
-        UiTheme::install(copy_.get());
+        kit::install_theme(copy_.get());
         copy_->resize(window_.size());  // the window's size when the warm-up begins
         auto* column = new QVBoxLayout(copy_.get());
         column->setContentsMargins(0, 0, 0, 0);

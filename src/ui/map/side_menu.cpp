@@ -6,6 +6,7 @@
 #include "ui/app/app_context.h"
 #include "ui/app/router.h"
 #include "ui/app/save_now.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 
@@ -17,7 +18,7 @@ SideMenu::SideMenu(AppContext& ctx, QWidget* screen)
 
     auto* centre = new QVBoxLayout(this);
     centre->setContentsMargins(UiTheme::px(16), UiTheme::px(16), UiTheme::px(16), UiTheme::px(16));
-    panel_ = UiTheme::mk_panel(UiTheme::COL_PANEL, 16);
+    panel_ = kit::panel(UiTheme::COL_PANEL, 16);
     panel_->setObjectName(QStringLiteral("SideMenuPanel"));
     panel_->setMinimumWidth(UiTheme::px(280));
     // A press on the panel between its buttons must not reach the dimmed layer.
@@ -28,7 +29,7 @@ SideMenu::SideMenu(AppContext& ctx, QWidget* screen)
     Services& services = ctx_.services;
     Router& router = ctx_.router;
     auto add = [this](const QString& text, auto on_press) {
-        KitButton* b = UiTheme::mk_button(text, 52);
+        KitButton* b = kit::button(text, 52);
         panel_->body()->addWidget(b);
         buttons_ << b;
         connect(b, &QAbstractButton::clicked, this, on_press);

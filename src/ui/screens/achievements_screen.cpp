@@ -5,6 +5,7 @@
 
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -30,19 +31,19 @@ AchievementsScreen::AchievementsScreen(AppContext& ctx, QWidget* parent) : Scree
         const ListRow row = make_row(got ? QStringLiteral("✓ ") + title : QStringLiteral("🔒 ") + title,
                                      QString::fromStdString(def.desc), nullptr,
                                      got ? UiTheme::COL_GOOD : UiTheme::COL_TEXT_DIM);
-        QLabel* reward = UiTheme::mk_label(QStringLiteral("Награда: %1 ₽").arg(QString::asprintf("%.0f", def.reward)),
-                                           14, UiTheme::COL_GOLD);
+        QLabel* reward = kit::label(QStringLiteral("Награда: %1 ₽").arg(QString::asprintf("%.0f", def.reward)),
+                                           14, UiTheme::COL_ACCENT);
         reward->setObjectName(QStringLiteral("AchievementReward"));
         row.text->addWidget(reward);
         list_->addWidget(row.panel);
     }
 
     QLabel* count =
-        UiTheme::mk_label(QStringLiteral("Открыто %1 из %2").arg(granted).arg(defs.size()), 16, UiTheme::COL_GOLD);
+        kit::label(QStringLiteral("Открыто %1 из %2").arg(granted).arg(defs.size()), 16, UiTheme::COL_ACCENT);
     count->setObjectName(QStringLiteral("AchievementCount"));
     list_->addWidget(count);
 
-    UiTheme::animate_in(this);
+    kit::animate_in(this);
 }
 
 }  // namespace bodro

@@ -12,6 +12,7 @@
 #include "core/money.h"
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/money_text.h"
 #include "ui/kit/refusal_text.h"
@@ -47,12 +48,12 @@ std::span<const T> newest(const std::vector<T>& list) {
 }
 
 KitPanel* bank_card(const QColor& fill, const QString& title_text, QLabel*& amount) {
-    KitPanel* card = UiTheme::mk_panel(fill, 14);
+    KitPanel* card = kit::panel(fill, 14);
     card->body()->setSpacing(UiTheme::px(8));
-    QLabel* title = UiTheme::mk_label(title_text, 16, HEADER_TITLE);
+    QLabel* title = kit::label(title_text, 16, HEADER_TITLE);
     title->setWordWrap(true);
     card->body()->addWidget(title);
-    amount = UiTheme::mk_label({}, 28, CARD_AMOUNT);
+    amount = kit::label({}, 28, CARD_AMOUNT);
     card->body()->addWidget(amount);
     return card;
 }
@@ -86,7 +87,7 @@ BankScreen::BankScreen(AppContext& ctx, QWidget* parent)
     box.radius = 14;  // rounded like the bank's cards
     header.panel->set_box(box);
     set_text_colour(header.title, HEADER_TITLE);
-    QLabel* licence = UiTheme::mk_label(QStringLiteral("лиц. № 0001"), 12, UiTheme::with_alpha(HEADER_TITLE, 0.7));
+    QLabel* licence = kit::label(QStringLiteral("лиц. № 0001"), 12, UiTheme::with_alpha(HEADER_TITLE, 0.7));
     header.row->addWidget(licence, 0, Qt::AlignVCenter | Qt::AlignRight);
     column->addWidget(header.panel);
 
@@ -99,7 +100,7 @@ BankScreen::BankScreen(AppContext& ctx, QWidget* parent)
     cards->addWidget(build_account_card());
     cards->addWidget(build_deposit_card());
     cards->addWidget(build_loan_card());
-    QLabel* heading = UiTheme::mk_label(QStringLiteral("📜 История операций"), 18);
+    QLabel* heading = kit::label(QStringLiteral("📜 История операций"), 18);
     heading->setWordWrap(true);
     cards->addSpacing(UiTheme::px(4));
     cards->addWidget(heading);
@@ -117,14 +118,14 @@ BankScreen::BankScreen(AppContext& ctx, QWidget* parent)
     // (interest, the day's entry) brings the whole screen up to date.
     connect(&game_, &GameState::money_changed, this, &BankScreen::show_amounts);
     connect(&game_, &GameState::day_changed, this, &BankScreen::refresh);
-    UiTheme::hint(this, game_, "bank", HINT_TEXT);
-    UiTheme::animate_in(this);
+    kit::hint(this, game_, "bank", HINT_TEXT);
+    kit::animate_in(this);
 }
 
 QWidget* BankScreen::build_account_card() {
     KitPanel* card = bank_card(ACCOUNT_FILL, QStringLiteral("💵 Основной счёт"), money_);
     card->setObjectName(QStringLiteral("AccountCard"));
-    KitButton* finances = UiTheme::mk_button(QStringLiteral("📈 Финансы: куда уходят деньги"));
+    KitButton* finances = kit::button(QStringLiteral("📈 Финансы: куда уходят деньги"));
     finances->setObjectName(QStringLiteral("FinancesButton"));
     Router* router = &ctx_.router;
     connect(finances, &QAbstractButton::clicked, this, [router] { router->go("finances"); });
@@ -135,10 +136,10 @@ QWidget* BankScreen::build_account_card() {
 QWidget* BankScreen::build_deposit_card() {
     KitPanel* card = bank_card(DEPOSIT_FILL, QStringLiteral("💳 Депозит · ставка 0.1% в день"), deposit_);
     card->setObjectName(QStringLiteral("DepositCard"));
-    KitButton* plus10 = UiTheme::mk_button(QStringLiteral("+10 000"));
-    KitButton* plus50 = UiTheme::mk_button(QStringLiteral("+50 000"));
-    KitButton* plus100 = UiTheme::mk_button(QStringLiteral("+100 000"));
-    KitButton* withdraw = UiTheme::mk_button(QStringLiteral("Снять вклад"));
+    KitButton* plus10 = kit::button(QStringLiteral("+10 000"));
+    KitButton* plus50 = kit::button(QStringLiteral("+50 000"));
+    KitButton* plus100 = kit::button(QStringLiteral("+100 000"));
+    KitButton* withdraw = kit::button(QStringLiteral("Снять вклад"));
     connect(plus10, &QAbstractButton::clicked, this, [this] { report(economy_.deposit(10000.0)); });
     connect(plus50, &QAbstractButton::clicked, this, [this] { report(economy_.deposit(50000.0)); });
     connect(plus100, &QAbstractButton::clicked, this, [this] { report(economy_.deposit(100000.0)); });
@@ -152,9 +153,9 @@ QWidget* BankScreen::build_deposit_card() {
 QWidget* BankScreen::build_loan_card() {
     KitPanel* card = bank_card(LOAN_FILL, QStringLiteral("📜 Кредит · ставка 0.2% в день"), loan_);
     card->setObjectName(QStringLiteral("LoanCard"));
-    KitButton* take = UiTheme::mk_button(QStringLiteral("Взять 50 000"));
-    KitButton* repay = UiTheme::mk_button(QStringLiteral("Погасить 10 000"));
-    KitButton* repay_all = UiTheme::mk_button(QStringLiteral("Погасить всё"));
+    KitButton* take = kit::button(QStringLiteral("Взять 50 000"));
+    KitButton* repay = kit::button(QStringLiteral("Погасить 10 000"));
+    KitButton* repay_all = kit::button(QStringLiteral("Погасить всё"));
     const QString no_loan = QStringLiteral("Кредита нет");
     connect(take, &QAbstractButton::clicked, this, [this] { report(economy_.take_loan(LOAN_AMOUNT)); });
     connect(repay, &QAbstractButton::clicked, this, [this, no_loan] { report(economy_.repay_loan(REPAY_STEP), no_loan); });
@@ -175,7 +176,7 @@ QWidget* BankScreen::build_tabs() {
     const QString names[] = {QStringLiteral("📊 Доходы/расходы"), QStringLiteral("💳 Депозит"),
                              QStringLiteral("📜 Кредит")};
     for (int i = 0; i < 3; ++i) {
-        KitButton* tab = UiTheme::button_secondary(names[i]);
+        KitButton* tab = kit::button_secondary(names[i]);
         // Each tab as wide as its text, the room left shared out: equal thirds would wrap the
         // longest name while the short ones have room to spare.
         tab->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -192,7 +193,7 @@ QWidget* BankScreen::build_tabs() {
 QString BankScreen::format_amount(double value) { return money_text(value); }
 
 void BankScreen::report(const ActionResult& result, const QString& nothing_to_do) {
-    if (!result) UiTheme::toast(this, refusal_text(result, nothing_to_do), QStringLiteral("error"));
+    if (!result) kit::toast(this, refusal_text(result, nothing_to_do), QStringLiteral("error"));
     refresh();
 }
 
@@ -238,10 +239,10 @@ void BankScreen::fill_history() {
 
 void BankScreen::add_history_row(int day, const QString& operation, const QString& amount,
                                  std::optional<QColor> plain_colour) {
-    QColor colour = plain_colour.value_or(UiTheme::COL_GOLD);
+    QColor colour = plain_colour.value_or(UiTheme::COL_ACCENT);
     if (amount.startsWith(MINUS_SIGN)) colour = UiTheme::COL_BAD;
     else if (amount.startsWith(QLatin1Char('+'))) colour = UiTheme::COL_GOOD;
-    QLabel* figure = UiTheme::mk_label(amount, 16, colour);
+    QLabel* figure = kit::label(amount, 16, colour);
     figure->setObjectName(QStringLiteral("HistoryAmount"));
     figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -249,7 +250,7 @@ void BankScreen::add_history_row(int day, const QString& operation, const QStrin
     row.panel->setObjectName(QStringLiteral("HistoryRow"));
     row.title->setObjectName(QStringLiteral("HistoryOperation"));
     row.title->setFont(UiTheme::font(15));
-    QLabel* date = UiTheme::muted(QStringLiteral("День %1").arg(day), 14);
+    QLabel* date = kit::muted(QStringLiteral("День %1").arg(day), 14);
     date->setObjectName(QStringLiteral("HistoryDate"));
     date->setFixedWidth(UiTheme::px(DATE_WIDTH));
     row.row->insertWidget(0, date, 0, Qt::AlignVCenter);
@@ -257,7 +258,7 @@ void BankScreen::add_history_row(int day, const QString& operation, const QStrin
 }
 
 void BankScreen::add_history_empty(const QString& text) {
-    QLabel* empty = UiTheme::muted(text, 15);
+    QLabel* empty = kit::muted(text, 15);
     empty->setObjectName(QStringLiteral("HistoryEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     history_->addWidget(empty);
@@ -266,7 +267,7 @@ void BankScreen::add_history_empty(const QString& text) {
 void BankScreen::style_tabs() {
     for (int i = 0; i < tabs_.size(); ++i) {
         ButtonLook look = tabs_[i]->look();
-        const QColor colour = i == tab_ ? UiTheme::COL_GOLD : UiTheme::COL_TEXT;
+        const QColor colour = i == tab_ ? UiTheme::COL_ACCENT : UiTheme::COL_TEXT;
         look.text_normal = look.text_hover = look.text_pressed = colour;
         tabs_[i]->set_look(look);
     }

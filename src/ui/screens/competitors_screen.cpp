@@ -8,6 +8,7 @@
 
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -48,26 +49,26 @@ CompetitorsScreen::CompetitorsScreen(AppContext& ctx, QWidget* parent) : Screen(
     // Computed now from the strengths in play; the rivals' own shares are those of the last day end.
     const double player = game.player_strength();
     share_ = player / std::max(player + game.rivals_strength(), 0.001);
-    KitPanel* share_panel = UiTheme::mk_panel();
+    KitPanel* share_panel = kit::panel();
     share_panel->setObjectName(QStringLiteral("SharePanel"));
     share_panel->body()->setSpacing(UiTheme::px(10));
-    share_label_ = UiTheme::mk_label(QString::asprintf("📊 Моя доля рынка: %.0f%%", whole(share_ * 100.0)), 20,
-                                     UiTheme::COL_GOLD);
+    share_label_ = kit::label(QString::asprintf("📊 Моя доля рынка: %.0f%%", whole(share_ * 100.0)), 20,
+                                     UiTheme::COL_ACCENT);
     share_label_->setWordWrap(true);
-    share_bar_ = UiTheme::make_bar(LIST_BAR_LEAST_WIDTH, 20, UiTheme::COL_GOLD);
-    UiTheme::set_bar(share_bar_, share_, UiTheme::COL_GOLD);
+    share_bar_ = kit::bar(LIST_BAR_LEAST_WIDTH, 20, UiTheme::COL_ACCENT);
+    kit::set_bar(share_bar_, share_, UiTheme::COL_ACCENT);
     share_panel->body()->addWidget(share_label_);
     share_panel->body()->addWidget(share_bar_);
     list->addWidget(share_panel);
 
     list->addSpacing(UiTheme::px(8));
-    list->addWidget(UiTheme::mk_label(QStringLiteral("Конкуренты"), 20, UiTheme::COL_ACCENT));
+    list->addWidget(kit::label(QStringLiteral("Конкуренты"), 20, UiTheme::COL_ACCENT));
     for (const CompetitorPtr& rival : game.competitors) {
         ListRow row = make_row(QStringLiteral("🏢 ") + QString::fromStdString(rival->name),
                                QStringLiteral("Стратегия: ") + strategy_name(rival->strategy), nullptr,
                                UiTheme::readable_on(to_qcolor(rival->color), UiTheme::COL_PANEL_LIGHT));
         row.panel->setObjectName(QStringLiteral("CompetitorPanel"));
-        QLabel* figures = UiTheme::muted(QString::asprintf("Автоматов: %d · Капитал: %.0f ₽ · Доля: %.0f%%",
+        QLabel* figures = kit::muted(QString::asprintf("Автоматов: %d · Капитал: %.0f ₽ · Доля: %.0f%%",
                                                            rival->machines, whole(rival->capital),
                                                            whole(rival->market_share * 100.0)),
                                          14);
@@ -79,12 +80,12 @@ CompetitorsScreen::CompetitorsScreen(AppContext& ctx, QWidget* parent) : Screen(
 
     list->addSpacing(UiTheme::px(8));
     QLabel* advice =
-        UiTheme::muted(QStringLiteral("Подсказка: повышайте маркетинг и снижайте цены, чтобы отобрать долю рынка."), 14);
+        kit::muted(QStringLiteral("Подсказка: повышайте маркетинг и снижайте цены, чтобы отобрать долю рынка."), 14);
     advice->setWordWrap(true);
     list->addWidget(advice);
 
-    UiTheme::hint(this, game, QStringLiteral("competitors"), HINT_TEXT);
-    UiTheme::animate_in(this);
+    kit::hint(this, game, QStringLiteral("competitors"), HINT_TEXT);
+    kit::animate_in(this);
 }
 
 }  // namespace bodro

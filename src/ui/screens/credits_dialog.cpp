@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/escape_action.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 
@@ -23,7 +24,7 @@ const QString CreditsDialog::STUDIO_NAME = QStringLiteral("Студия «Мед
 const QString CreditsDialog::ASSISTANT_NAME = QStringLiteral("Бодрик");
 
 CreditsDialog::CreditsDialog(QWidget* parent) : DimOverlay(parent, BACKDROP_ALPHA) {
-    panel_ = UiTheme::mk_panel(UiTheme::COL_PANEL, 16);
+    panel_ = kit::panel(UiTheme::COL_PANEL, 16);
     panel_->setParent(this);
     QVBoxLayout* body = panel_->body();
     body->setSpacing(UiTheme::px(8));
@@ -33,10 +34,10 @@ CreditsDialog::CreditsDialog(QWidget* parent) : DimOverlay(parent, BACKDROP_ALPH
         label->setWordWrap(true);
         return label;
     };
-    body->addWidget(centred(UiTheme::mk_label("Авторы", 26, UiTheme::COL_ACCENT)));
+    body->addWidget(centred(kit::label("Авторы", 26, UiTheme::COL_ACCENT)));
     body->addSpacing(UiTheme::px(6));
-    body->addWidget(centred(UiTheme::mk_label(STUDIO_NAME, 18)));
-    body->addWidget(centred(UiTheme::muted("идея, геймдизайн, продюсирование", 14)));
+    body->addWidget(centred(kit::label(STUDIO_NAME, 18)));
+    body->addWidget(centred(kit::muted("идея, геймдизайн, продюсирование", 14)));
 
     auto* line = new QFrame();
     line->setFixedHeight(std::max(1, UiTheme::px(1)));
@@ -48,12 +49,12 @@ CreditsDialog::CreditsDialog(QWidget* parent) : DimOverlay(parent, BACKDROP_ALPH
     body->addWidget(line);
     body->addSpacing(UiTheme::px(6));
 
-    body->addWidget(centred(UiTheme::mk_label(QStringLiteral("ИИ-ассистент (%1)").arg(ASSISTANT_NAME), 18,
+    body->addWidget(centred(kit::label(QStringLiteral("ИИ-ассистент (%1)").arg(ASSISTANT_NAME), 18,
                                               UiTheme::COL_INFO)));
-    body->addWidget(centred(UiTheme::muted("архитектура, код, баланс и вёрстка", 14)));
+    body->addWidget(centred(kit::muted("архитектура, код, баланс и вёрстка", 14)));
     body->addSpacing(UiTheme::px(10));
 
-    close_ = UiTheme::mk_button("Закрыть", 48);
+    close_ = kit::button("Закрыть", 48);
     connect(close_, &KitButton::clicked, this, &CreditsDialog::close_dialog);
     kit::on_escape(this, close_);
     body->addWidget(close_);

@@ -10,6 +10,7 @@
 #include "core/rng.h"
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
@@ -64,22 +65,22 @@ EmployeesScreen::EmployeesScreen(AppContext& ctx, QWidget* parent)
     refresh();
 
     list->addSpacing(UiTheme::px(8));
-    list->addWidget(UiTheme::mk_label(QStringLiteral("Наём"), 20, UiTheme::COL_ACCENT));
+    list->addWidget(kit::label(QStringLiteral("Наём"), 20, UiTheme::COL_ACCENT));
     // The skills are rolled once per visit, so the prices on the buttons hold while it lasts.
     for (const EmployeeData& role : Catalog::employee_roles())
         offers_.append(Offer{role, 1 + static_cast<int>(shared_rng().next_u32() % 5u), nullptr});
     for (int i = 0; i < offers_.size(); ++i) list->addWidget(hire_panel(i));
 
     connect(&game_, &GameState::machines_changed, this, &EmployeesScreen::refresh);
-    UiTheme::hint(this, game_, QStringLiteral("employees"), HINT_TEXT);
-    UiTheme::animate_in(this);
+    kit::hint(this, game_, QStringLiteral("employees"), HINT_TEXT);
+    kit::animate_in(this);
 }
 
 void EmployeesScreen::refresh() {
     setUpdatesEnabled(false);
     clear_rows(staff_);
     if (game_.employees.empty()) {
-        QLabel* empty = UiTheme::muted(QStringLiteral("Пока нет сотрудников."), 15);
+        QLabel* empty = kit::muted(QStringLiteral("Пока нет сотрудников."), 15);
         empty->setObjectName(QStringLiteral("StaffEmpty"));
         staff_->addWidget(empty);
     } else {
@@ -101,9 +102,9 @@ QWidget* EmployeesScreen::staff_panel(const EmployeePtr& member) {
     as_panel(row.panel);
 
     const double eff = member->effectiveness();
-    QWidget* bar = UiTheme::make_bar(LIST_BAR_LEAST_WIDTH, 10, effectiveness_colour(eff));
+    QWidget* bar = kit::bar(LIST_BAR_LEAST_WIDTH, 10, effectiveness_colour(eff));
     bar->setObjectName(QStringLiteral("EffectivenessBar"));
-    UiTheme::set_bar(bar, eff, effectiveness_colour(eff));
+    kit::set_bar(bar, eff, effectiveness_colour(eff));
     // Held at its own width where the row has room, so the fill reads against the whole track; a
     // narrower row (a large interface scale) narrows it rather than let it run past the window.
     bar->setMaximumWidth(UiTheme::px(400));
@@ -112,8 +113,8 @@ QWidget* EmployeesScreen::staff_panel(const EmployeePtr& member) {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(UiTheme::px(8));
     KitButton* rest =
-        UiTheme::button_secondary(member->resting_today ? QStringLiteral("▶ Вернуть") : QStringLiteral("😴 Отдых"), 44);
-    KitButton* fire = UiTheme::button_danger(QStringLiteral("Уволить"), 44);
+        kit::button_secondary(member->resting_today ? QStringLiteral("▶ Вернуть") : QStringLiteral("😴 Отдых"), 44);
+    KitButton* fire = kit::button_danger(QStringLiteral("Уволить"), 44);
     buttons->addWidget(rest, 1);
     buttons->addWidget(fire, 1);
     row.text->addSpacing(UiTheme::px(4));
@@ -134,7 +135,7 @@ QWidget* EmployeesScreen::hire_panel(int index) {
     kit::set_tip(row.panel, role_tip(offer.role));
     as_panel(row.panel);
     const double cost = economy_.hire_cost(offer.role.role, offer.skill);
-    offer.button = UiTheme::mk_button(QString::asprintf("Нанять (навык %d) — %.0f ₽", offer.skill, whole(cost)), 48, 17);
+    offer.button = kit::button(QString::asprintf("Нанять (навык %d) — %.0f ₽", offer.skill, whole(cost)), 48, 17);
     row.text->addSpacing(UiTheme::px(4));
     row.text->addWidget(offer.button);
     connect(offer.button, &QAbstractButton::clicked, this, [this, index] { hire(index); });
@@ -154,7 +155,7 @@ void EmployeesScreen::hire(int index) {
     const QString name = NAME_POOL[static_cast<int>(shared_rng().randint(0, NAME_POOL.size() - 1))];
     // A refusal (money short) leaves the offer as it was and says why.
     if (const ActionResult hired = economy_.hire_employee(offer.role.role, offer.skill, name.toStdString()); !hired) {
-        UiTheme::toast(this, refusal_text(hired), QStringLiteral("error"));
+        kit::toast(this, refusal_text(hired), QStringLiteral("error"));
         return;
     }
     offer.button->setText(QStringLiteral("Нанято: %1").arg(name));

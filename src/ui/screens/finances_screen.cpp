@@ -10,6 +10,7 @@
 #include "services/services.h"
 #include "ui/app/router.h"
 #include "ui/kit/kit_chart.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/money_text.h"
 #include "ui/kit/screen_parts.h"
@@ -24,7 +25,7 @@ constexpr int CELL_FONT = 14;
 QString amount_text(long long kopecks) { return money_text(to_roubles(kopecks)); }
 
 QLabel* heading(const QString& text) {
-    QLabel* label = UiTheme::mk_label(text, 18, UiTheme::COL_ACCENT);
+    QLabel* label = kit::label(text, 18, UiTheme::COL_ACCENT);
     label->setWordWrap(true);
     return label;
 }
@@ -77,7 +78,7 @@ FinancesScreen::FinancesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
         make_screen_frame(this, QStringLiteral("📈 Финансы"), [router, back] { router->go(back); }, 10);
     QVBoxLayout* list = frame.body.list;
 
-    KitPanel* table = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 12);
+    KitPanel* table = kit::panel(UiTheme::COL_PANEL_LIGHT, 12);
     table->setObjectName(QStringLiteral("FinanceTable"));
     table_ = new QGridLayout;
     table_->setHorizontalSpacing(UiTheme::px(10));
@@ -86,7 +87,7 @@ FinancesScreen::FinancesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     table->body()->addLayout(table_);
     list->addWidget(table);
 
-    no_days_ = UiTheme::muted(QStringLiteral("Графики появятся, когда закончится первый день."), 14);
+    no_days_ = kit::muted(QStringLiteral("Графики появятся, когда закончится первый день."), 14);
     no_days_->setWordWrap(true);
     list->addWidget(no_days_);
 
@@ -102,9 +103,9 @@ FinancesScreen::FinancesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     profit_chart_->setAccessibleName(QStringLiteral("Прибыль за день за последние 30 дней"));
     list->addWidget(profit_chart_);
 
-    KitPanel* day_panel = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 12);
+    KitPanel* day_panel = kit::panel(UiTheme::COL_PANEL_LIGHT, 12);
     day_panel->setObjectName(QStringLiteral("DayBreakdown"));
-    breakdown_ = UiTheme::mk_label({}, CELL_FONT);
+    breakdown_ = kit::label({}, CELL_FONT);
     breakdown_->setWordWrap(true);
     day_panel->body()->addWidget(breakdown_);
     list->addWidget(day_panel);
@@ -122,7 +123,7 @@ FinancesScreen::FinancesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
 
     connect(&game, &GameState::books_changed, this, [this] { refresh_soon(); });
     connect(&game, &GameState::day_changed, this, [this] { refresh_soon(); });
-    UiTheme::animate_in(this);
+    kit::animate_in(this);
 }
 
 void FinancesScreen::keep_state(QVariantMap& state) const {
@@ -156,18 +157,18 @@ void FinancesScreen::fill_table() {
     const QString column_titles[COLUMNS] = {QStringLiteral("Сегодня"), QStringLiteral("Вчера"),
                                             QStringLiteral("7 дней"), QStringLiteral("30 дней")};
     for (int c = 0; c < COLUMNS; ++c)
-        table_->addWidget(UiTheme::muted(column_titles[c], 13), r, c + 1, Qt::AlignRight | Qt::AlignVCenter);
+        table_->addWidget(kit::muted(column_titles[c], 13), r, c + 1, Qt::AlignRight | Qt::AlignVCenter);
     ++r;
 
     auto add_row = [&](const QString& title, const std::array<long long, COLUMNS>& amounts, bool total) {
-        QLabel* name = UiTheme::mk_label(title, CELL_FONT);
+        QLabel* name = kit::label(title, CELL_FONT);
         name->setWordWrap(true);
         if (total) name->setFont(UiTheme::font(CELL_FONT, true));
         table_->addWidget(name, r, 0);
         std::array<QLabel*, COLUMNS> cells{};
         for (int c = 0; c < COLUMNS; ++c) {
             const long long k = amounts[static_cast<std::size_t>(c)];
-            QLabel* cell = UiTheme::mk_label(amount_text(k), CELL_FONT, k < 0 ? UiTheme::COL_BAD : UiTheme::COL_TEXT);
+            QLabel* cell = kit::label(amount_text(k), CELL_FONT, k < 0 ? UiTheme::COL_BAD : UiTheme::COL_TEXT);
             if (total) cell->setFont(UiTheme::font(CELL_FONT, true));
             table_->addWidget(cell, r, c + 1, Qt::AlignRight | Qt::AlignVCenter);
             cells[static_cast<std::size_t>(c)] = cell;
@@ -176,7 +177,7 @@ void FinancesScreen::fill_table() {
         ++r;
     };
     auto section = [&](const QString& title) {
-        table_->addWidget(UiTheme::mk_label(title, 15, UiTheme::COL_ACCENT), r++, 0, 1, COLUMNS + 1);
+        table_->addWidget(kit::label(title, 15, UiTheme::COL_ACCENT), r++, 0, 1, COLUMNS + 1);
     };
     auto sum = [&](auto pick) {
         std::array<long long, COLUMNS> out{};

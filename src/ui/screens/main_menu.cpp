@@ -11,8 +11,10 @@
 #include "services/services.h"
 #include "ui/app/router.h"
 #include "ui/kit/idle_steps.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/screens/credits_dialog.h"
 #include "ui/screens/intro_splash.h"
@@ -46,13 +48,13 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), buil
     queue_column(root);
 
     if (!capture) {
-        KitPanel* strip = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
+        KitPanel* strip = kit::panel(UiTheme::COL_PANEL_LIGHT, 0);
         strip->setFixedHeight(UiTheme::px(BANNER_HEIGHT));
         banner_ = strip;
         keep_clear_of_toasts(strip);
         root->addWidget(strip);
         building_->add([strip] {
-            QLabel* text = UiTheme::muted("📢  Баннер (реклама)", 14);
+            QLabel* text = kit::muted("📢  Баннер (реклама)", 14);
             text->setAlignment(Qt::AlignCenter);
             strip->body()->addWidget(text);
             text->show();
@@ -67,17 +69,17 @@ MainMenu::MainMenu(AppContext& ctx, QWidget* parent) : Screen(ctx, parent), buil
         connect(splash_, &IntroSplash::fade_started, this, &MainMenu::finish_building);
     } else {
         finish_building();
-        UiTheme::animate_in(column_);
+        kit::animate_in(column_);
     }
     services.ads.show_banner();
     GameState& game = services.game;
     if (game.onboarding_done) {
-        UiTheme::hint(this, game, "menu", HINT_TEXT);
+        kit::hint(this, game, "menu", HINT_TEXT);
     } else {
         // The menu's hint waits for the walkthrough to end rather than lie over its backdrop.
         onboarding_ = new Onboarding(this, game);
         onboarding_->show_card(kept.value(QStringLiteral("onboarding_card"), 0).toInt());
-        connect(onboarding_, &Onboarding::finished, this, [this, &game] { UiTheme::hint(this, game, "menu", HINT_TEXT); });
+        connect(onboarding_, &Onboarding::finished, this, [this, &game] { kit::hint(this, game, "menu", HINT_TEXT); });
     }
     if (kept.value(QStringLiteral("credits_open")).toBool()) open_credits();
 }
@@ -90,76 +92,73 @@ void MainMenu::keep_state(QVariantMap& state) const {
 
 void MainMenu::finish_building() { building_->finish(); }
 
-// A menu left while its column was still being built behind the splash holds that column alone:
-// it has no parent yet.
-MainMenu::~MainMenu() {
-    if (column_ && !column_->parent()) delete column_;
-}
-
-// A step at a time, each bringing at most a font or two: the column is put in its place, and
-// so laid out, only once it is whole.
+// A step at a time, each bringing at most a font or two. The column and the area that scrolls it
+// belong to the menu from the first step, hidden; the area joins the menu's layout, and so is laid
+// out, only once the column is whole.
 void MainMenu::queue_column(QVBoxLayout* root) {
     building_->add([this] {
+        // Centred in the room above the banner strip, and scrolled where it is taller than that
+        // room (at the largest interface scale).
+        column_area_ = make_scroll_body(0);
+        column_area_.area->setParent(this);
+        column_area_.area->hide();
+        auto* outer = static_cast<QVBoxLayout*>(column_area_.content->layout());
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setStretch(0, 1);
+        outer->setStretch(1, 0);
+        auto* centre = new QHBoxLayout();
+        column_area_.list->addStretch(1);
+        column_area_.list->addLayout(centre);
+        column_area_.list->addStretch(1);
         column_ = new QWidget();
         column_->setMaximumWidth(UiTheme::px(COLUMN_MAX_WIDTH));
+        centre->addStretch(1);
+        centre->addWidget(column_, 100);
+        centre->addStretch(1);
         column_list_ = new QVBoxLayout(column_);
         const int pad = UiTheme::px(16);
         column_list_->setContentsMargins(pad, pad, pad, pad);
         column_list_->setSpacing(UiTheme::px(10));
-        QLabel* greeting = UiTheme::title("Здравствуйте! 👋", 34);
+        QLabel* greeting = kit::title("Здравствуйте! 👋", 34);
         greeting->setAlignment(Qt::AlignCenter);
         column_list_->addWidget(greeting);
     });
     building_->add([this] {
-        QLabel* subtitle = UiTheme::muted("Бодрополис — сеть кофейных автоматов", 16);
+        QLabel* subtitle = kit::muted("Бодрополис — сеть кофейных автоматов", 16);
         subtitle->setAlignment(Qt::AlignCenter);
         subtitle->setWordWrap(true);
         column_list_->addWidget(subtitle);
     });
     building_->add([this] {
         column_list_->addSpacing(UiTheme::px(18));
-        QLabel* caption = UiTheme::muted("Сложность", 15);
+        QLabel* caption = kit::muted("Сложность", 15);
         caption->setAlignment(Qt::AlignCenter);
         column_list_->addWidget(caption);
-        difficulty_row_ = UiTheme::segmented({"Легко", "Нормально", "Сложно"}, difficulty_,
-                                             [this](int index) { difficulty_ = index; });
+        difficulty_row_ = kit::segmented({"Легко", "Нормально", "Сложно"}, difficulty_,
+                                         [this](int index) { difficulty_ = index; });
         column_list_->addWidget(difficulty_row_);
         column_list_->addSpacing(UiTheme::px(18));
     });
     building_->add([this] { add_tiles(); });
     building_->add([this] { add_tile_grid(); });
     building_->add([this, root] {
-        auto* centre = new QHBoxLayout();
-        centre->addStretch(1);
-        centre->addWidget(column_, 100);
-        centre->addStretch(1);
-        // Centred in the room above the banner strip, and scrolled where it is taller than that
-        // room (at the largest interface scale).
-        ScrollBody body = make_scroll_body(0);
-        auto* outer = static_cast<QVBoxLayout*>(body.content->layout());
-        outer->setContentsMargins(0, 0, 0, 0);
-        outer->setStretch(0, 1);
-        outer->setStretch(1, 0);
-        body.list->addStretch(1);
-        body.list->addLayout(centre);
-        body.list->addStretch(1);
-        root->insertWidget(0, body.area, 1);
+        root->insertWidget(0, column_area_.area, 1);
         // Beneath whatever already lies over the menu: the splash, the walkthrough, a hint.
-        if (banner_) body.area->stackUnder(banner_);
-        body.area->show();
+        if (banner_) column_area_.area->stackUnder(banner_);
+        column_area_.area->show();
     });
 }
 
 void MainMenu::add_tiles() {
     Router* router = &ctx_.router;
     auto go = [router](const char* id) { return [router, id] { router->go(id); }; };
-    continue_ = UiTheme::tile("▶", "Продолжить", go("city_map"));
-    new_game_ = UiTheme::tile("✨", "Новая игра", [this] { start_new_game(); });
-    settings_ = UiTheme::tile("⚙", "Настройки", go("settings"));
-    tutorial_ = UiTheme::tile("📖", "Обучение", go("tutorial"));
-    achievements_ = UiTheme::tile("🏆", "Достижения", go("achievements"));
-    credits_tile_ = UiTheme::tile("👥", "Авторы", [this] { open_credits(); });
-    // The column owns them until the grid places them, in case the menu goes first.
+    continue_ = kit::tile("▶", "Продолжить", go("city_map"));
+    new_game_ = kit::tile("✨", "Новая игра", [this] { start_new_game(); });
+    settings_ = kit::tile("⚙", "Настройки", go("settings"));
+    tutorial_ = kit::tile("📖", "Обучение", go("tutorial"));
+    achievements_ = kit::tile("🏆", "Достижения", go("achievements"));
+    credits_tile_ = kit::tile("👥", "Авторы", [this] { open_credits(); });
+    // The column holds them until the grid places them.
     for (KitButton* tile : {continue_, new_game_, settings_, tutorial_, achievements_, credits_tile_}) tile->setParent(column_);
 }
 
@@ -185,7 +184,7 @@ void MainMenu::add_tile_grid() {
 
     // Said once: the player would otherwise only find a new day-1 game.
     if (const QString notice = save.take_set_aside_notice(); !notice.isEmpty()) {
-        QLabel* label = UiTheme::mk_label(notice, 14, UiTheme::COL_WARN);
+        QLabel* label = kit::label(notice, 14, UiTheme::COL_WARN);
         label->setObjectName(QStringLiteral("SetAsideNotice"));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
@@ -201,7 +200,7 @@ void MainMenu::start_new_game() {
         begin_new_game();
         return;
     }
-    UiTheme::confirm(this, QStringLiteral("Новая игра"), QStringLiteral("Текущая игра (день %1) будет удалена.").arg(day),
+    kit::confirm(this, QStringLiteral("Новая игра"), QStringLiteral("Текущая игра (день %1) будет удалена.").arg(day),
                      QStringLiteral("Начать заново"), [this] { begin_new_game(); });
 }
 

@@ -2,6 +2,7 @@
 #include <QPointer>
 
 #include "ui/app/screen.h"
+#include "ui/kit/screen_parts.h"
 
 #include "ui/screens/credits_dialog.h"
 #include "ui/screens/intro_splash.h"
@@ -16,8 +17,8 @@ class KitButton;
 
 // The front door: greeting, difficulty, six tiles, the credits, the intro splash, the banner
 // place and, on the first run, the onboarding. Behind the splash, which hides all of it until it
-// fades, the column and the banner's text are built after the first frame, a part at a time; the
-// accessors below build whatever is still missing.
+// fades, the column and the banner's text are built after the first frame, a part at a time; until
+// they are (or finish_building() is called), the tiles, the difficulty row and the column are null.
 class MainMenu : public Screen {
     Q_OBJECT
 
@@ -25,7 +26,6 @@ public:
     static const QString HINT_TEXT;
 
     explicit MainMenu(AppContext& ctx, QWidget* parent = nullptr);
-    ~MainMenu() override;
 
     // Starts at "Нормально" on every visit (kept when the menu is only rebuilt); reaches the game
     // only with "Новая игра".
@@ -33,15 +33,15 @@ public:
     // The difficulty, the onboarding card and an open credits dialog; the splash has played.
     void keep_state(QVariantMap& state) const override;
 
-    KitButton* continue_tile() { finish_building(); return continue_; }
-    KitButton* new_game_tile() { finish_building(); return new_game_; }
-    KitButton* settings_tile() { finish_building(); return settings_; }
-    KitButton* tutorial_tile() { finish_building(); return tutorial_; }
-    KitButton* achievements_tile() { finish_building(); return achievements_; }
-    KitButton* credits_tile() { finish_building(); return credits_tile_; }
-    QWidget* difficulty_row() { finish_building(); return difficulty_row_; }
-    QWidget* column() { finish_building(); return column_; }
-    QWidget* banner() { finish_building(); return banner_; }
+    KitButton* continue_tile() const { return continue_; }
+    KitButton* new_game_tile() const { return new_game_; }
+    KitButton* settings_tile() const { return settings_; }
+    KitButton* tutorial_tile() const { return tutorial_; }
+    KitButton* achievements_tile() const { return achievements_; }
+    KitButton* credits_tile() const { return credits_tile_; }
+    QWidget* difficulty_row() const { return difficulty_row_; }
+    QWidget* column() const { return column_; }
+    QWidget* banner() const { return banner_; }
     IntroSplash* splash() const { return splash_.data(); }
     Onboarding* onboarding() const { return onboarding_.data(); }
     CreditsDialog* credits() const { return credits_.data(); }
@@ -60,6 +60,7 @@ private:
 
     int difficulty_ = 1;
     IdleSteps* building_;
+    ScrollBody column_area_;
     QWidget* column_ = nullptr;
     QVBoxLayout* column_list_ = nullptr;
     QWidget* difficulty_row_ = nullptr;

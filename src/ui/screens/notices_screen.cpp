@@ -5,6 +5,7 @@
 
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -26,13 +27,13 @@ NoticesScreen::NoticesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, par
         clear_rows(list_);
         fill();
     });
-    UiTheme::animate_in(this);
+    kit::animate_in(this);
 }
 
 void NoticesScreen::fill() {
     const std::vector<Notice>& notices = ctx_.services.game.notices;
     if (notices.empty()) {
-        QLabel* none = UiTheme::muted(QStringLiteral("Пока ничего не случилось."), 16);
+        QLabel* none = kit::muted(QStringLiteral("Пока ничего не случилось."), 16);
         none->setWordWrap(true);
         list_->addWidget(none);
         return;
@@ -47,7 +48,7 @@ void NoticesScreen::add_row(const Notice& notice) {
     const bool to_machine = !notice.machine_id.empty() && game.machine_by_id(notice.machine_id);
     KitButton* show = nullptr;
     if (to_machine) {
-        show = UiTheme::mk_button(QStringLiteral("На карте"), 44, 15);
+        show = kit::button(QStringLiteral("На карте"), 44, 15);
         show->setObjectName(QStringLiteral("NoticeShow"));
         Router* router = &ctx_.router;
         const QString machine = QString::fromStdString(notice.machine_id);

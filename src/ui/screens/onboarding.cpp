@@ -10,6 +10,7 @@
 #include "services/game_state.h"
 #include "ui/kit/escape_action.h"
 #include "ui/kit/kit_accessible.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/overlay_focus.h"
 #include "ui/kit/ui_theme.h"
@@ -43,15 +44,15 @@ const std::vector<Onboarding::Card>& Onboarding::cards() {
 Onboarding::Onboarding(QWidget* parent, GameState& game) : DimOverlay(parent, BACKDROP_ALPHA), game_(game) {
     UiTheme::make(game_);
 
-    panel_ = UiTheme::mk_panel(UiTheme::COL_PANEL, 16);
+    panel_ = kit::panel(UiTheme::COL_PANEL, 16);
     panel_->setParent(this);
     QVBoxLayout* body = panel_->body();
     body->setSpacing(UiTheme::px(10));
 
-    icon_ = UiTheme::mk_label({}, 64, UiTheme::COL_ACCENT);
-    title_ = UiTheme::title({}, 26);
-    body_ = UiTheme::mk_label({}, 16);
-    step_ = UiTheme::muted({}, 13);
+    icon_ = kit::label({}, 64, UiTheme::COL_ACCENT);
+    title_ = kit::title({}, 26);
+    body_ = kit::label({}, 16);
+    step_ = kit::muted({}, 13);
     for (QLabel* label : {icon_, title_, body_, step_}) {
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
@@ -59,10 +60,10 @@ Onboarding::Onboarding(QWidget* parent, GameState& game) : DimOverlay(parent, BA
     }
     icon_->setWordWrap(false);
 
-    back_ = UiTheme::button_secondary("Назад", 48);
-    skip_ = UiTheme::button_secondary("Пропустить", 48);
-    next_ = UiTheme::mk_button("Далее", 48);
-    start_ = UiTheme::mk_button("Начать", 48);
+    back_ = kit::button_secondary("Назад", 48);
+    skip_ = kit::button_secondary("Пропустить", 48);
+    next_ = kit::button("Далее", 48);
+    start_ = kit::button("Начать", 48);
     // The way on ("Далее", then "Начать") has a row of its own, centred, so repeated taps find it in
     // one place on every card; the other two share a row below, and a hidden one gives up its room
     // so that those shown stay centred.

@@ -10,6 +10,7 @@
 #include "core/money.h"
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_row.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/refusal_text.h"
@@ -37,7 +38,7 @@ PointsMarketScreen::PointsMarketScreen(AppContext& ctx, QWidget* parent)
 
     Router* router = &ctx_.router;
     ScreenFrame frame = make_screen_frame(this, QStringLiteral("🏪 Точки"), [router] { router->go("city_map"); });
-    money_ = UiTheme::mk_label({}, 20, UiTheme::COL_GOLD);
+    money_ = kit::label({}, 20, UiTheme::COL_ACCENT);
     money_->setObjectName(QStringLiteral("HeaderMoney"));
     frame.header.row->addWidget(money_, 0, Qt::AlignVCenter | Qt::AlignRight);
     list_ = frame.body.list;
@@ -47,8 +48,8 @@ PointsMarketScreen::PointsMarketScreen(AppContext& ctx, QWidget* parent)
     show_money();
     connect(&game_, &GameState::machines_changed, this, &PointsMarketScreen::refresh);
     connect(&game_, &GameState::money_changed, this, &PointsMarketScreen::show_money);
-    UiTheme::hint(this, game_, QStringLiteral("points"), HINT_TEXT);
-    UiTheme::animate_in(this);
+    kit::hint(this, game_, QStringLiteral("points"), HINT_TEXT);
+    kit::animate_in(this);
 }
 
 void PointsMarketScreen::rebuild() {
@@ -71,7 +72,7 @@ void PointsMarketScreen::rebuild() {
     const std::shared_ptr<const KitRow::Look> look = KitRow::current_look();
     const std::vector<LocationData>& points = Catalog::locations();
     for (const std::string& district : Catalog::districts()) {
-        QLabel* heading = UiTheme::muted(QStringLiteral("— %1 —").arg(qs(district)), 15);
+        QLabel* heading = kit::muted(QStringLiteral("— %1 —").arg(qs(district)), 15);
         heading->setObjectName(QStringLiteral("DistrictHeading"));
         rows->addWidget(heading);
         for (const LocationData& point : points)
@@ -123,7 +124,7 @@ void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
             }
             return;
         }
-        QLabel* profit = UiTheme::mk_label(text, 16, colour);
+        QLabel* profit = kit::label(text, 16, colour);
         profit->setObjectName(QStringLiteral("PointProfit"));
         slot.row->set_trailing(profit);
     } else {
@@ -131,7 +132,7 @@ void PointsMarketScreen::set_trailing(RowSlot& slot, double money) {
             trailing->setEnabled(point.price <= money);
             return;
         }
-        KitButton* buy = UiTheme::mk_button(QString::asprintf("Купить · %.0f ₽", whole(point.price)), 44, 15);
+        KitButton* buy = kit::button(QString::asprintf("Купить · %.0f ₽", whole(point.price)), 44, 15);
         buy->setObjectName(QStringLiteral("BuyButton"));
         buy->setEnabled(point.price <= money);
         const std::string id = point.id;
@@ -160,12 +161,12 @@ void PointsMarketScreen::ask_to_buy(const std::string& location_id) {
     if (!point) return;
     const QString body = qs(point->title) + QStringLiteral("\n") + QString::asprintf("Цена: %.0f ₽", whole(point->price));
     QPointer<PointsMarketScreen> self(this);
-    UiTheme::confirm(this, QStringLiteral("Покупка точки"), body, QStringLiteral("Купить"), [self, location_id] {
+    kit::confirm(this, QStringLiteral("Покупка точки"), body, QStringLiteral("Купить"), [self, location_id] {
         if (!self) return;
         const int before = self->rebuilds_;
         // Money spent meanwhile: the dialog closes and the reason shows.
         if (const ActionResult bought = self->economy_.buy_point(location_id); !bought) {
-            UiTheme::toast(self, refusal_text(bought), QStringLiteral("error"));
+            kit::toast(self, refusal_text(bought), QStringLiteral("error"));
             return;
         }
         // The purchase announces machines_changed, which has rebuilt the list already.

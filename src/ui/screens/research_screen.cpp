@@ -8,9 +8,11 @@
 #include "core/money.h"
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/screens/research_tree_view.h"
 
@@ -28,7 +30,7 @@ ResearchScreen::ResearchScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
 
     Router* router = &ctx_.router;
     ScreenHeader header = make_header(QStringLiteral("🔬 Древо технологий"), [router] { router->go("city_map"); });
-    money_ = UiTheme::mk_label({}, 18, UiTheme::COL_GOLD);
+    money_ = kit::label({}, 18, UiTheme::COL_ACCENT);
     money_->setObjectName(QStringLiteral("HeaderMoney"));
     header.row->addWidget(money_, 0, Qt::AlignVCenter | Qt::AlignRight);
     column->addWidget(header.panel);
@@ -37,11 +39,11 @@ ResearchScreen::ResearchScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     const int side = UiTheme::px(16);
     controls->setContentsMargins(side, 0, side, 0);
     controls->setSpacing(UiTheme::px(8));
-    QLabel* guide = UiTheme::muted(QStringLiteral("← тащите, чтобы двигать дерево"), 14);
+    QLabel* guide = kit::muted(QStringLiteral("← тащите, чтобы двигать дерево"), 14);
     guide->setObjectName(QStringLiteral("DragGuide"));
     controls->addWidget(guide);
     if (!services.ads.capture_mode()) {
-        boost_ = UiTheme::mk_button(QStringLiteral("📺 Ускорить исследование на 4 часа"));
+        boost_ = kit::button(QStringLiteral("📺 Ускорить исследование на 4 часа"));
         keep_clear_of_toasts(boost_);  // its orange would swallow a gold message
         boost_->setObjectName(QStringLiteral("BoostButton"));
         connect(boost_, &QAbstractButton::clicked, this, [this] { on_boost(); });
@@ -57,8 +59,8 @@ ResearchScreen::ResearchScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     connect(&services.game, &GameState::research_changed, this, [this] { rebuild_tree(); });
     show_money();
     connect(&services.game, &GameState::money_changed, this, &ResearchScreen::show_money);
-    UiTheme::hint(this, services.game, "research", HINT_TEXT);
-    UiTheme::animate_in(this);
+    kit::hint(this, services.game, "research", HINT_TEXT);
+    kit::animate_in(this);
 }
 
 void ResearchScreen::show_money() {

@@ -24,8 +24,9 @@
 #include "core/econ.h"
 #include "core/money.h"
 #include "ui/kit/key_navigation.h"
-#include "ui/kit/spoken_text.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/spoken_text.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_theme.h"
 
@@ -113,7 +114,7 @@ std::pair<QString, QString> split_after_icon(const QString& title, const QFont& 
 }
 
 QLabel* title_label(const QString& text, const char* name) {
-    QLabel* label = UiTheme::mk_label(text, 15, NODE_TITLE);
+    QLabel* label = kit::label(text, 15, NODE_TITLE);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -124,7 +125,7 @@ QVBoxLayout* title_lines(const VMResearch& node, int width) {
     const QString icon = QString::fromStdString(node.data->icon);
     const QString title = QString::fromStdString(node.data->title);
     const QFont font = UiTheme::font(15);
-    QLabel* icon_label = UiTheme::mk_label(icon, 15, NODE_TITLE);
+    QLabel* icon_label = kit::label(icon, 15, NODE_TITLE);
     icon_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     icon_label->setObjectName(QStringLiteral("NodeIcon"));
     const int gap = QFontMetrics(font).horizontalAdvance(QLatin1Char(' '));
@@ -301,7 +302,7 @@ KitPanel* ResearchTreeView::make_box(const VMResearch& node) const {
     panel->setFixedSize(UiTheme::px(NODE_W), UiTheme::px(NODE_H));
     panel->body()->setSpacing(UiTheme::px(4));
 
-    QLabel* status = UiTheme::mk_label(status_text(node), 13, look.status);
+    QLabel* status = kit::label(status_text(node), 13, look.status);
     status->setObjectName(QStringLiteral("NodeStatus"));
     status->setAlignment(Qt::AlignCenter);
     status->setWordWrap(true);

@@ -6,9 +6,11 @@
 #include "core/money.h"
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/tips.h"
 #include "ui/kit/ui_theme.h"
 
@@ -21,7 +23,7 @@ QString roubles(double amount) { return QString::number(round_whole(amount) + 0.
 QString coins_text(int coins) { return QStringLiteral("🪙 Монеты: %1").arg(coins); }
 
 QLabel* caption(const QString& text) {
-    QLabel* label = UiTheme::muted(text, 14);
+    QLabel* label = kit::muted(text, 14);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -63,9 +65,9 @@ ServicesScreen::ServicesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     ScreenFrame frame = make_screen_frame(this, QStringLiteral("🛠 Услуги"), [router] { router->go("city_map"); }, 10);
     QVBoxLayout* list = frame.body.list;
 
-    KitPanel* wallet = UiTheme::mk_panel();
+    KitPanel* wallet = kit::panel();
     wallet->setObjectName(QStringLiteral("CoinsPanel"));
-    coins_ = UiTheme::mk_label(coins_text(game.coins), 20, UiTheme::COL_GOLD);
+    coins_ = kit::label(coins_text(game.coins), 20, UiTheme::COL_ACCENT);
     coins_->setObjectName(QStringLiteral("CoinsLine"));
     wallet->body()->addWidget(coins_);
     list->addWidget(wallet);
@@ -74,16 +76,16 @@ ServicesScreen::ServicesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     // Priced once per visit; the service prices the job again when pressed.
     const double refill_price = economy.refill_all_price();
     const double repair_price = economy.repair_all_price();
-    refill_ = UiTheme::mk_button(QStringLiteral("🛒 Пополнить все автоматы — ") + roubles(refill_price));
-    repair_ = UiTheme::mk_button(QStringLiteral("🔧 Починить все автоматы — ") + roubles(repair_price));
+    refill_ = kit::button(QStringLiteral("🛒 Пополнить все автоматы — ") + roubles(refill_price));
+    repair_ = kit::button(QStringLiteral("🔧 Починить все автоматы — ") + roubles(repair_price));
     refill_->setEnabled(refill_price > 0.0);
     repair_->setEnabled(repair_price > 0.0);
     list->addWidget(refill_);
     list->addWidget(repair_);
 
     list->addWidget(caption(QStringLiteral("— За монеты (🪙) —")));
-    boost_ = UiTheme::mk_button(QStringLiteral("📣 Маркетинговый буст (+50% спроса) — 200 🪙"));
-    finish_ = UiTheme::mk_button(QStringLiteral("⚡ Завершить исследование — 500 🪙"));
+    boost_ = kit::button(QStringLiteral("📣 Маркетинговый буст (+50% спроса) — 200 🪙"));
+    finish_ = kit::button(QStringLiteral("⚡ Завершить исследование — 500 🪙"));
     list->addWidget(boost_);
     list->addWidget(finish_);
 
@@ -102,8 +104,8 @@ ServicesScreen::ServicesScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
             [this, econ] { report(econ->service_finish_research(), QStringLiteral("Нет исследования в работе")); });
 
     connect(&game, &GameState::coins_changed, this, [this](int coins) { coins_->setText(coins_text(coins)); });
-    UiTheme::hint(this, game, "services", HINT_TEXT);
-    UiTheme::animate_in(this);
+    kit::hint(this, game, "services", HINT_TEXT);
+    kit::animate_in(this);
 }
 
 void ServicesScreen::report(const ActionResult& result, const QString& nothing_to_do) {

@@ -10,9 +10,11 @@
 #include "services/services.h"
 #include "ui/app/interface_scale.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/screen_parts.h"
+#include "ui/kit/screen_toast.h"
 #include "ui/kit/ui_theme.h"
 #include "version.h"
 
@@ -31,7 +33,7 @@ QString build_label() {
 }
 
 QLabel* caption(const QString& text) {
-    QLabel* label = UiTheme::muted(text, 14);
+    QLabel* label = kit::muted(text, 14);
     label->setObjectName(QStringLiteral("SettingsCaption"));
     return label;
 }
@@ -64,10 +66,10 @@ SettingsScreen::SettingsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     frame.body.list->addWidget(build_panel());
 
     if (!services.ads.capture_mode()) {
-        KitPanel* strip = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 0);
+        KitPanel* strip = kit::panel(UiTheme::COL_PANEL_LIGHT, 0);
         strip->setObjectName(QStringLiteral("BannerPlace"));
         strip->setFixedHeight(UiTheme::px(BANNER_HEIGHT));
-        QLabel* text = UiTheme::muted(QStringLiteral("📢 Баннер (реклама)"), 14);
+        QLabel* text = kit::muted(QStringLiteral("📢 Баннер (реклама)"), 14);
         text->setAlignment(Qt::AlignCenter);
         strip->body()->addWidget(text);
         banner_ = strip;
@@ -76,7 +78,7 @@ SettingsScreen::SettingsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     }
 
     services.ads.show_banner();
-    UiTheme::animate_in(this);
+    kit::animate_in(this);
 }
 
 KitButton* SettingsScreen::add_button(QVBoxLayout* to, KitButton* button, void (SettingsScreen::*action)()) {
@@ -87,27 +89,27 @@ KitButton* SettingsScreen::add_button(QVBoxLayout* to, KitButton* button, void (
 
 QWidget* SettingsScreen::build_panel() {
     const GameState& game = ctx_.services.game;
-    KitPanel* panel = UiTheme::mk_panel();
+    KitPanel* panel = kit::panel();
     panel->setObjectName(QStringLiteral("SettingsPanel"));
     QVBoxLayout* body = panel->body();
     body->setSpacing(UiTheme::px(10));
 
     body->addWidget(caption(QStringLiteral("Оформление")));
-    palette_row_ = UiTheme::segmented({QStringLiteral("Тёмная"), QStringLiteral("Светлая")}, game.dark_theme ? 0 : 1,
+    palette_row_ = kit::segmented({QStringLiteral("Тёмная"), QStringLiteral("Светлая")}, game.dark_theme ? 0 : 1,
                                       [this](int option) { choose_palette(option); });
     body->addWidget(palette_row_);
     QStringList scales;
     for (double scale : INTERFACE_SCALES) scales << QString::number(scale, 'f', 1);
-    scale_row_ = UiTheme::segmented(scales, scale_option(game.ui_scale),
+    scale_row_ = kit::segmented(scales, scale_option(game.ui_scale),
                                     [this](int option) { choose_scale(option); });
     body->addWidget(scale_row_);
-    motion_ = add_button(body, UiTheme::button_secondary(motion_label(game.reduce_motion)), &SettingsScreen::toggle_motion);
+    motion_ = add_button(body, kit::button_secondary(motion_label(game.reduce_motion)), &SettingsScreen::toggle_motion);
     // A switch: assistive technology tells whether it is on.
     motion_->setCheckable(true);
     motion_->setChecked(game.reduce_motion);
 
     body->addWidget(caption(QStringLiteral("Звук и вибрация")));
-    sound_ = add_button(body, UiTheme::mk_button(sound_label(game.sound_enabled)), &SettingsScreen::toggle_sound);
+    sound_ = add_button(body, kit::button(sound_label(game.sound_enabled)), &SettingsScreen::toggle_sound);
 
     body->addWidget(caption(QStringLiteral("Разделы")));
     const std::pair<QString, const char*> links[] = {
@@ -117,23 +119,23 @@ QWidget* SettingsScreen::build_panel() {
         {QStringLiteral("🛠 Услуги"), "services"},
     };
     for (const auto& [text, id] : links) {
-        KitButton* link = UiTheme::mk_button(text);
+        KitButton* link = kit::button(text);
         const QString target = QString::fromLatin1(id);
         connect(link, &QAbstractButton::clicked, this, [this, target] { leave_to(target); });
         body->addWidget(link);
     }
 
     body->addWidget(caption(QStringLiteral("Подсказки")));
-    add_button(body, UiTheme::button_secondary(QStringLiteral("💡 Показать подсказки снова")),
+    add_button(body, kit::button_secondary(QStringLiteral("💡 Показать подсказки снова")),
                &SettingsScreen::reset_hints);
-    add_button(body, UiTheme::button_secondary(QStringLiteral("📖 Пройти обучение заново")),
+    add_button(body, kit::button_secondary(QStringLiteral("📖 Пройти обучение заново")),
                &SettingsScreen::replay_onboarding);
 
     body->addWidget(caption(QStringLiteral("Данные")));
-    add_button(body, UiTheme::mk_button(QStringLiteral("💾 Сохранить игру")), &SettingsScreen::save_by_hand);
-    add_button(body, UiTheme::button_danger(QStringLiteral("🗑 Сбросить прогресс")), &SettingsScreen::reset_progress);
+    add_button(body, kit::button(QStringLiteral("💾 Сохранить игру")), &SettingsScreen::save_by_hand);
+    add_button(body, kit::button_danger(QStringLiteral("🗑 Сбросить прогресс")), &SettingsScreen::reset_progress);
 
-    version_ = UiTheme::muted(version_line(), 13);
+    version_ = kit::muted(version_line(), 13);
     version_->setObjectName(QStringLiteral("VersionLine"));
     version_->setAlignment(Qt::AlignCenter);
     version_->setWordWrap(true);
@@ -203,15 +205,15 @@ void SettingsScreen::replay_onboarding() {
 void SettingsScreen::save_by_hand() {
     // Only a save that reached the disk is reported as done.
     if (save_now())
-        UiTheme::toast(this, QStringLiteral("Сохранено"), QStringLiteral("success"));
+        kit::toast(this, QStringLiteral("Сохранено"), QStringLiteral("success"));
     else
-        UiTheme::toast(this, QStringLiteral("Не удалось сохранить игру"), QStringLiteral("error"));
+        kit::toast(this, QStringLiteral("Не удалось сохранить игру"), QStringLiteral("error"));
 }
 
 void SettingsScreen::reset_progress() {
     // The game in memory is always the one that goes, saved or not.
     const QString body = QStringLiteral("Текущая игра (день %1) будет удалена.").arg(ctx_.services.game.day);
-    UiTheme::confirm(this, QStringLiteral("Сбросить прогресс?"), body, QStringLiteral("Сбросить"), [this] {
+    kit::confirm(this, QStringLiteral("Сбросить прогресс?"), body, QStringLiteral("Сбросить"), [this] {
         Services& services = ctx_.services;
         services.save.delete_save();
         services.game.new_game();

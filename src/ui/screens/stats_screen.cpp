@@ -7,6 +7,7 @@
 
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -40,13 +41,13 @@ StatsScreen::StatsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent)
     grid->setSpacing(UiTheme::px(8));
     int i = 0;
     for (const auto& [caption, value] : cards) {
-        KitPanel* card = UiTheme::mk_panel(UiTheme::COL_PANEL_LIGHT, 10);
+        KitPanel* card = kit::panel(UiTheme::COL_PANEL_LIGHT, 10);
         card->setObjectName(QStringLiteral("FigureCard"));
         card->body()->setSpacing(UiTheme::px(4));
-        QLabel* caption_label = UiTheme::muted(caption, 14);
+        QLabel* caption_label = kit::muted(caption, 14);
         caption_label->setWordWrap(true);
         card->body()->addWidget(caption_label);
-        QLabel* value_label = UiTheme::mk_label(value, 22, UiTheme::COL_GOLD);
+        QLabel* value_label = kit::label(value, 22, UiTheme::COL_ACCENT);
         value_label->setObjectName(QStringLiteral("FigureValue"));
         card->body()->addWidget(value_label);
         figures_.append(value_label);
@@ -57,11 +58,11 @@ StatsScreen::StatsScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent)
     grid->setColumnStretch(1, 1);
     frame.body.list->addLayout(grid);
 
-    frame.body.list->addWidget(UiTheme::mk_label(QStringLiteral("📈 Прибыль по дням"), 18, UiTheme::COL_ACCENT));
+    frame.body.list->addWidget(kit::label(QStringLiteral("📈 Прибыль по дням"), 18, UiTheme::COL_ACCENT));
     graph_ = new ProfitGraph(game.pnl_history);
     frame.body.list->addWidget(graph_);
 
-    UiTheme::animate_in(this);
+    kit::animate_in(this);
 }
 
 }  // namespace bodro

@@ -7,6 +7,7 @@
 
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -24,13 +25,13 @@ TasksScreen::TasksScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent)
     Router* router = &ctx_.router;
     const ScreenFrame frame =
         make_screen_frame(this, QStringLiteral("🎯 Задания"), [router] { router->go("settings"); }, 10);
-    QLabel* day = UiTheme::muted(QStringLiteral("День %1").arg(game.day), 16);
+    QLabel* day = kit::muted(QStringLiteral("День %1").arg(game.day), 16);
     day->setObjectName(QStringLiteral("HeaderDay"));
     frame.header.row->addWidget(day, 0, Qt::AlignVCenter | Qt::AlignRight);
     list_ = frame.body.list;
 
     if (game.daily_tasks.empty()) {
-        QLabel* none = UiTheme::muted(QStringLiteral("Сегодня заданий нет."), 16);
+        QLabel* none = kit::muted(QStringLiteral("Сегодня заданий нет."), 16);
         none->setWordWrap(true);
         list_->addWidget(none);
     }
@@ -41,22 +42,22 @@ TasksScreen::TasksScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent)
                                      task.done ? UiTheme::COL_GOOD : UiTheme::COL_ACCENT);
         row.title->setFont(UiTheme::font(18));
 
-        QWidget* bar = UiTheme::make_bar(LIST_BAR_LEAST_WIDTH);
+        QWidget* bar = kit::bar(LIST_BAR_LEAST_WIDTH);
         bar->setObjectName(QStringLiteral("TaskBar"));
         // A collection bigger than the target fills the bar, never more; a target of 0 counts as 1.
         const double ratio = std::clamp(task.progress / std::max(task.target, 1), 0.0, 1.0);
-        UiTheme::set_bar(bar, ratio, task.done ? UiTheme::COL_GOOD : UiTheme::COL_TEAL);
+        kit::set_bar(bar, ratio, task.done ? UiTheme::COL_GOOD : UiTheme::COL_INFO);
         row.text->addWidget(bar);
 
-        QLabel* reward = UiTheme::mk_label(QStringLiteral("Награда: %1 ₽").arg(QString::asprintf("%.0f", double(task.reward))), 14,
-                                           UiTheme::COL_GOLD);
+        QLabel* reward = kit::label(QStringLiteral("Награда: %1 ₽").arg(QString::asprintf("%.0f", double(task.reward))), 14,
+                                           UiTheme::COL_ACCENT);
         reward->setObjectName(QStringLiteral("TaskReward"));
         row.text->addWidget(reward);
         list_->addWidget(row.panel);
     }
 
-    UiTheme::hint(this, game, "tasks", HINT_TEXT);
-    UiTheme::animate_in(this);
+    kit::hint(this, game, "tasks", HINT_TEXT);
+    kit::animate_in(this);
 }
 
 }  // namespace bodro

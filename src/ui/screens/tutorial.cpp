@@ -6,6 +6,7 @@
 
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -50,23 +51,23 @@ TutorialScreen::TutorialScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, p
     scroll_ = frame.body.area;
     QVBoxLayout* list = frame.body.list;
 
-    QLabel* goal = UiTheme::mk_label(GOAL, 17);
+    QLabel* goal = kit::label(GOAL, 17);
     goal->setWordWrap(true);
     list->addWidget(goal);
 
     for (const auto& [heading, text] : tips()) {
-        KitPanel* panel = UiTheme::mk_panel();
+        KitPanel* panel = kit::panel();
         panel->body()->setSpacing(UiTheme::px(4));
-        QLabel* head = UiTheme::mk_label(heading, 17, UiTheme::COL_ACCENT);
+        QLabel* head = kit::label(heading, 17, UiTheme::COL_ACCENT);
         head->setWordWrap(true);
         panel->body()->addWidget(head);
-        QLabel* body = UiTheme::muted(text, 14);
+        QLabel* body = kit::muted(text, 14);
         body->setWordWrap(true);
         panel->body()->addWidget(body);
         list->addWidget(panel);
     }
 
-    QLabel* advice = UiTheme::mk_label(ADVICE, 15, UiTheme::COL_GOLD);
+    QLabel* advice = kit::label(ADVICE, 15, UiTheme::COL_ACCENT);
     advice->setWordWrap(true);
     list->addWidget(advice);
 }

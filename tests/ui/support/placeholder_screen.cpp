@@ -5,6 +5,7 @@
 
 #include "services/services.h"
 #include "ui/app/router.h"
+#include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
@@ -26,18 +27,18 @@ QString PlaceholderScreen::title_for(const QString& id) {
 PlaceholderScreen::PlaceholderScreen(AppContext& ctx, const QString& id, QWidget* parent) : Screen(ctx, parent) {
     setObjectName(id);
     UiTheme::make(ctx_.services.game);
-    UiTheme::install(this);
-    UiTheme::gradient_bg()->setParent(this);
+    kit::install_theme(this);
+    kit::gradient_bg()->setParent(this);
 
     Router* router = &ctx_.router;
     const ScreenFrame frame = make_screen_frame(this, title_for(id), [router] { router->go("main_menu"); });
-    QLabel* note = UiTheme::muted("Этот раздел скоро появится.", 16);
+    QLabel* note = kit::muted("Этот раздел скоро появится.", 16);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
     frame.body.list->addSpacing(UiTheme::px(40));
     frame.body.list->addWidget(note);
 
-    UiTheme::animate_in(this);
+    kit::animate_in(this);
 }
 
 }  // namespace bodro
