@@ -203,12 +203,13 @@ void EconomyManager::sell_slot(VMMachine& machine, int slot) {
     if (game_.rewarded_income_boost) revenue *= 2.0;
     revenue = round_kopecks(revenue);
 
-    game_.add_uncollected(revenue, MoneyCategory::SALES);
-    day_revenue_ += revenue;
-    day_ingredient_cost_ += static_cast<double>(cups) * stats.cost;
+    // The totals first: the books' signal reaches screens that show them.
     machine.total_served += cups;
     machine.total_revenue += revenue;
     game_.total_revenue += revenue;
+    game_.add_uncollected(revenue, MoneyCategory::SALES);
+    day_revenue_ += revenue;
+    day_ingredient_cost_ += static_cast<double>(cups) * stats.cost;
 
     game_.update_tasks("sell_cups", static_cast<double>(cups));
     game_.grant_achievement("first_sale");

@@ -177,6 +177,8 @@ signals:
     void achievement_granted(const std::string& id, const std::string& title);
     void pause_changed(bool paused);
     void task_completed(const bodro::DailyTask& task);
+    // A task of today moved on (its progress, maybe its completion); a new day's list comes with day_changed.
+    void tasks_changed();
     void coins_changed(int coins);
     // Today's books moved (every change of the wallet, also a sale into the uncollected income).
     void books_changed();

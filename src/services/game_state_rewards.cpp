@@ -81,10 +81,12 @@ void GameState::generate_tasks() {
 
 void GameState::update_tasks(const std::string& type, double amount) {
     // Index loop: a payment's notification may reach code that reads the list.
+    bool moved = false;
     for (std::size_t i = 0; i < daily_tasks.size(); ++i) {
         DailyTask& task = daily_tasks[i];
         if (task.done || task.type != type) continue;
         task.progress += amount;
+        moved = true;
         if (task.progress < task.target) continue;
         task.done = true;
         const DailyTask finished = task;
@@ -93,6 +95,7 @@ void GameState::update_tasks(const std::string& type, double amount) {
         play_success();
         emit task_completed(finished);
     }
+    if (moved) emit tasks_changed();
 }
 
 }  // namespace bodro

@@ -116,6 +116,37 @@ TEST_F(StatsTest, OpensTheSavedGameAndGivesTheChartItsHistory) {
     EXPECT_EQ(graph->width(), graph->parentWidget()->width() - 2 * UiTheme::px(16));
 }
 
+TEST_F(StatsTest, FiguresAndChartFollowTheGameWhileOpen) {
+    GameState& game = services().game;
+    game.new_game();
+    game.hints_seen.insert("stats");
+    open("stats");
+    auto cups = [&game] {
+        long long n = 0;
+        for (const MachinePtr& machine : game.machines) n += machine->total_served;
+        return n;
+    };
+    auto shown_as_game = [&] {
+        EXPECT_EQ(figures(), QStringList({QString::asprintf("%.0f ₽", game.total_revenue),
+                                          QString::number(game.machines.size()), QString::number(cups()),
+                                          QString::number(game.day), QString::number(game.level()),
+                                          figures().value(5)}));
+        EXPECT_EQ(current<StatsScreen>()->graph()->history, game.pnl_history);
+    };
+    const int day = game.day;
+    // A sale in the middle of the day.
+    while (cups() == 0 && game.day == day) services().economy.advance_slot();
+    ASSERT_GT(cups(), 0);
+    shown_as_game();
+    // A purchase, then the day end with its entry for the chart.
+    game.add_money(1e6, MoneyCategory::OTHER);
+    ASSERT_TRUE(services().economy.buy_point("p1"));
+    while (game.day == day) services().economy.advance_slot();
+    ASSERT_FALSE(game.pnl_history.empty());
+    EXPECT_EQ(figures().value(3), QString::number(day + 1));
+    shown_as_game();
+}
+
 // The chart on its own, drawn at the logical size 400 x 230: bars stand on the zero line at the
 // bottom of the plot, the tallest reaching the top of the axis when its value is a round one.
 class ProfitGraphTest : public ::testing::Test {

@@ -96,6 +96,48 @@ TEST_F(TasksTest, EntriesShowTitleDescriptionBarAndMoneyReward) {
     EXPECT_EQ(game.daily_tasks[2].progress, 3.0);
 }
 
+TEST_F(TasksTest, EntriesFollowTheGameWhileOpen) {
+    GameState& game = services().game;
+    game.new_game();
+    game.hints_seen.insert("tasks");
+    DailyTask collect = task("Инкассатор", 0, 10000, 12000, false);
+    collect.type = "collect_income";
+    game.daily_tasks = {collect};
+    open("tasks");
+    auto shown = [this] {
+        settle();
+        const QList<KitPanel*> rows = entries();
+        EXPECT_EQ(rows.size(), 1);
+        QWidget* bar = rows.value(0)->findChild<QWidget*>("TaskBar");
+        const double inner = bar->width() - 2 * UiTheme::px(1);
+        return std::make_pair(rows.value(0)->findChild<QLabel*>("RowTitle")->text(),
+                              bar->findChild<QWidget*>("Fill")->width() / inner);
+    };
+
+    game.add_uncollected(4000, MoneyCategory::SALES);
+    game.collect_income();
+    auto [title, ratio] = shown();
+    EXPECT_EQ(title, "🎯 Инкассатор");
+    EXPECT_NEAR(ratio, 0.4, 0.02);
+
+    game.add_uncollected(6000, MoneyCategory::SALES);
+    game.collect_income();
+    std::tie(title, ratio) = shown();
+    EXPECT_EQ(title, "✓ Инкассатор");
+    EXPECT_NEAR(ratio, 1.0, 0.02);
+
+    // The day end brings new tasks and the new day.
+    const int day = game.day;
+    while (game.day == day) services().economy.advance_slot();
+    settle();
+    EXPECT_EQ(current<TasksScreen>()->findChild<QLabel*>("HeaderDay")->text(), QStringLiteral("День %1").arg(day + 1));
+    QStringList titles;
+    for (KitPanel* row : entries()) titles << row->findChild<QLabel*>("RowTitle")->text();
+    QStringList expected;
+    for (const DailyTask& t : game.daily_tasks) expected << "🎯 " + QString::fromStdString(t.title);
+    EXPECT_EQ(titles, expected);
+}
+
 TEST_F(TasksTest, OpensTheSavedGameOrStartsOne) {
     {
         GameState& game = services().game;

@@ -8,7 +8,7 @@ namespace bodro {
 
 class ProfitGraph;
 
-// Six figures of the company and the daily profit chart; a snapshot taken when it is built.
+// Six figures of the company and the daily profit chart, following the game while shown.
 class StatsScreen : public Screen {
     Q_OBJECT
 
@@ -20,6 +20,8 @@ public:
     ProfitGraph* graph() const { return graph_; }
 
 private:
+    void show_figures();
+
     QList<QLabel*> figures_;
     ProfitGraph* graph_ = nullptr;
 };

@@ -1,14 +1,16 @@
 #pragma once
 #include <QString>
 
+#include "core/game_records.h"
 #include "ui/app/screen.h"
 
+class QLabel;
 class QVBoxLayout;
 
 namespace bodro {
 
-// Today's three daily tasks with their progress and money reward. A snapshot: it listens to
-// nothing and changes nothing; the game state advances the tasks while the game runs.
+// Today's three daily tasks with their progress and money reward, following the game while shown.
+// It changes nothing; the game state advances the tasks while the game runs.
 class TasksScreen : public Screen {
     Q_OBJECT
 
@@ -20,6 +22,10 @@ public:
     QVBoxLayout* list() const { return list_; }
 
 private:
+    void fill();
+    void add_row(const DailyTask& task);
+
+    QLabel* day_ = nullptr;
     QVBoxLayout* list_ = nullptr;
 };
 
