@@ -1,4 +1,5 @@
 // The research tree: its layout, taps by node state, dragging and the rewarded boost.
+#include <QAccessible>
 #include <QPointingDevice>
 #include <QSignalSpy>
 
@@ -262,6 +263,20 @@ TEST_F(ResearchScreenTest, TapsByNodeState) {
             EXPECT_TRUE(toasts(s).isEmpty());
         }
     }
+}
+
+// A screen reader presses a node through its accessible action, as a tap would.
+TEST_F(ResearchScreenTest, ANodesAccessiblePressActionTapsIt) {
+    new_game();
+    game().money = 100000.0;
+    ResearchScreen* s = open_research();
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(s->view()->node_box("latte"));
+    ASSERT_TRUE(node && node->actionInterface());
+    EXPECT_EQ(node->text(QAccessible::Name).left(5), "Латте");
+    ASSERT_TRUE(node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(state("latte"), VMResearch::IN_PROGRESS);
+    EXPECT_EQ(game().money, 85000.0);
 }
 
 TEST_F(ResearchScreenTest, OpensCentredOnTheNodesThatCanBeStarted) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QFontMetrics>
@@ -33,6 +34,34 @@
 namespace bodro {
 
 namespace {
+
+// A node box, heard as one item (its labels are in its name): its press action is a tap on it.
+class NodeAccessible : public QAccessibleWidget {
+public:
+    explicit NodeAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::ListItem) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !widget()->isVisible()) return;
+        for (QWidget* w = widget()->parentWidget(); w; w = w->parentWidget())
+            if (auto* tree = qobject_cast<ResearchTreeView*>(w)) {
+                emit tree->node_tapped(widget()->property("tech_id").toString());
+                return;
+            }
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        return name == pressAction() ? QStringList{QStringLiteral("Return")} : QStringList{};
+    }
+};
+
+QAccessibleInterface* node_factory(const QString&, QObject* object) {
+    auto* w = qobject_cast<QWidget*>(object);
+    return w && w->objectName() == QLatin1String("ResearchNode") ? new NodeAccessible(w) : nullptr;
+}
 
 QColor rgb(double r, double g, double b, double a = 1.0) {
     return QColor::fromRgbF(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
@@ -238,6 +267,8 @@ void TreeLinks::paintEvent(QPaintEvent*) {
 // --- view ---
 
 ResearchTreeView::ResearchTreeView(QWidget* parent) : QWidget(parent) {
+    static const bool nodes_heard = (QAccessible::installFactory(node_factory), true);
+    (void)nodes_heard;
     setObjectName(QStringLiteral("ResearchTreeView"));
     setAccessibleName(QStringLiteral("Древо технологий"));
     setAttribute(Qt::WA_AcceptTouchEvents);
