@@ -6,6 +6,7 @@
 #include "bank_research_services_fixture.h"
 #include "support/image_compare.h"
 #include "core/catalog.h"
+#include "ui/kit/kit_accessible.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/screens/research_screen.h"
@@ -267,6 +268,7 @@ TEST_F(ResearchScreenTest, TapsByNodeState) {
 
 // A screen reader presses a node through its accessible action, as a tap would.
 TEST_F(ResearchScreenTest, ANodesAccessiblePressActionTapsIt) {
+    kit::install_accessibility();  // as the window does first: the node's own interface still wins
     new_game();
     game().money = 100000.0;
     ResearchScreen* s = open_research();
