@@ -19,12 +19,12 @@ mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
 data="$XDG_DATA_HOME/bodropolis"
 lock="$data/bodropolis.lock"
 
-# wait_for FILE PATTERN WHAT: up to 20 s.
+# wait_for FILE PATTERN WHAT: up to 60 s, for a sanitizer build on a loaded machine.
 wait_for() {
     i=0
     until grep -q -- "$2" "$1" 2>/dev/null; do
         i=$((i + 1))
-        [ "$i" -gt 200 ] && fail "$3"
+        [ "$i" -gt 600 ] && fail "$3"
         sleep 0.1
     done
 }
@@ -113,19 +113,22 @@ pids="$pids $planted"
 wait_for "$scratch/planted.out" listening "the planted listener did not start"
 start first
 first=$last
-wait_for "$lock" . "the first game took no lock"
+# The lock file outlives the game of step 3, its pid still in it: wait for this game's own, or the
+# second start may take the lock first.
+wait_for "$lock" "^$first\$" "the first game took no lock"
 timeout 20 "$game" >"$scratch/second.log" 2>&1
 wait_for "$scratch/first.log" "asked for this window" "the running game was not called to the front"
 [ -s "$scratch/planted.log" ] && fail "the planted listener received: $(cat "$scratch/planted.log")"
 stop "$first"
 
-flock "$lock" sleep 30 &
-holder=$!
-pids="$pids $holder"
-sleep 0.5
+# This shell is the silent holder: no child of its own outlives the test.
+exec 9<"$lock"
+flock -n 9 || fail "the lock was still held after the first game ended"
 began=$(date +%s)
-timeout 20 "$game" >"$scratch/second.log" 2>&1
+timeout 20 "$game" >"$scratch/second.log" 2>&1 9<&-
 took=$(($(date +%s) - began))
 grep -q "it did not answer" "$scratch/second.log" || fail "a start beside a silent holder did not say it got no answer"
-[ "$took" -le 5 ] || fail "a start beside a silent holder took $took s"
+# The start itself may take seconds in a sanitizer build on a loaded machine; waiting on the
+# holder would last until the 20 s timeout.
+[ "$took" -le 15 ] || fail "a start beside a silent holder took $took s"
 echo "ok"
