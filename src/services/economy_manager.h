@@ -153,6 +153,7 @@ private:
     // After a slot: says once when machines stop and when money falls below zero.
     void watch_for_notices();
     void notice_stopped(const std::vector<MachinePtr>& stopped);
+    void forget_sold_machines();
     std::unordered_map<std::string, bool> working_;
     bool money_was_negative_ = false;
 

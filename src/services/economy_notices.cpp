@@ -33,22 +33,34 @@ int EconomyManager::stopped_count() {
     return count;
 }
 
+void EconomyManager::forget_sold_machines() {
+    std::unordered_map<std::string, bool> kept;
+    for (const MachinePtr& m : game_.machines) {
+        const auto found = working_.find(m->id);
+        if (found != working_.end()) kept.insert(*found);
+    }
+    working_ = std::move(kept);
+}
+
 void EconomyManager::forget_watched_machines() {
     working_.clear();
     money_was_negative_ = game_.money < 0.0;
 }
 
 void EconomyManager::watch_for_notices() {
-    std::unordered_map<std::string, bool> now;
+    // Machines of one menu share its stats; the day end may have changed what is unlocked.
+    slot_menu_.reset();
     std::vector<MachinePtr> stopped;
     for (const MachinePtr& m : game_.machines) {
-        const bool works = !is_stopped(*m);
-        now.emplace(m->id, works);
+        const bool works = !m->is_broken() && servings_in_stock(*m, slot_menu_stats(*m)) >= 1.0;
         // A machine first seen here (just bought, or loaded) is not news whatever its state.
-        const auto before = working_.find(m->id);
-        if (!works && before != working_.end() && before->second) stopped.push_back(m);
+        const auto [before, first_seen] = working_.try_emplace(m->id, works);
+        if (first_seen) continue;
+        if (!works && before->second) stopped.push_back(m);
+        before->second = works;
     }
-    working_ = std::move(now);
+    slot_menu_.reset();
+    if (working_.size() != game_.machines.size()) forget_sold_machines();
     notice_stopped(stopped);
 
     const bool negative = game_.money < 0.0;
