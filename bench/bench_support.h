@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "bench_geometry.h"
 #include "core/rng.h"
 #include "services/data_dir.h"
 #include "services/services.h"
@@ -79,7 +80,7 @@ inline ResearchPtr build_big_chain(Services& services, int days) {
     return studied;
 }
 
-// The window's host and router a screen is built in, as the shell gives them, at 720×1280.
+// The window's host and router a screen is built in, as the shell gives them, at the bench's window size.
 struct BenchShell {
     QWidget host;
     std::unique_ptr<Router> router;
@@ -87,7 +88,7 @@ struct BenchShell {
     std::unique_ptr<AppContext> ctx;
 
     explicit BenchShell(Services& services) {
-        host.resize(720, 1280);
+        host.resize(window_size());
         host.show();
         // A window paints only once it is exposed; a slow run (a profiler) would paint nothing.
         const QDeadlineTimer exposed(10000);

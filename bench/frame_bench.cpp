@@ -1,5 +1,5 @@
 // Frames of the city map in a big game (100 machines, 20 staff, a technology in research) at speed
-// ×4, in a 720×1280 window: an ordinary frame (the game's update, the screen's, then the layout pass
+// ×4, in the bench's window: an ordinary frame (the game's update, the screen's, then the layout pass
 // and the repaint of what changed, the map always among it, as while the camera moves), and the
 // frame in which a day ends, with its save.
 #include <memory>

@@ -21,12 +21,21 @@ namespace {
 using namespace bodro;
 using namespace bodro::bench;
 
-constexpr int VIEW_W = 720;
-constexpr int VIEW_H = 1000;
+// The map area of the bench's window (the window less its bars), in logical pixels; the target is
+// drawn at the application's pixel ratio, as the window's backing store is.
+const int VIEW_W = window_size().width();
+const int VIEW_H = window_size().height() * 1000 / 1280;
+
+QImage device_target() {
+    const qreal ratio = qApp->devicePixelRatio();
+    QImage image(qRound(VIEW_W * ratio), qRound(VIEW_H * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
 
 struct Fixture : BenchGame {
     std::unique_ptr<MapView> view;
-    QImage target{VIEW_W, VIEW_H, QImage::Format_ARGB32_Premultiplied};
+    QImage target = device_target();
 
     Fixture() {
         // A chain of a few dozen machines, some broken, so every kind of marker and label is drawn.
@@ -56,7 +65,7 @@ struct Fixture : BenchGame {
 
     void repaint(bool smooth) {
         QPainter p(&target);
-        p.fillRect(target.rect(), UiTheme::COL_BG);
+        p.fillRect(QRectF(0, 0, VIEW_W, VIEW_H), UiTheme::COL_BG);
         view->paint_map(p, smooth);
     }
 };

@@ -1,5 +1,5 @@
-// A fresh session's first visit to the map, as the player makes it, in the game's own window at
-// 720×1280 with a saved game of 100 machines:
+// A fresh session's first visit to the map, as the player makes it, in the game's own window (at
+// the bench's window size) with a saved game of 100 machines:
 //   map_session            the main menu's first frame, then the event loop runs as it does for the
 //                          player until the intro splash has played out (it swallows every press
 //                          while it is up, so no one can press sooner), then "Продолжить": prints
@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "bench_geometry.h"
 #include "paint_counter.h"
 #include "services/data_dir.h"
 #include "services/services.h"
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
     saved_game_with_100_machines(services);
 
     AppWindow window(services, register_all_screens);
-    window.resize(720, 1280);
+    window.resize(bench::window_size());
     window.show();
     window.start(QStringLiteral("main_menu"));
     const QDeadlineTimer exposed(5000);

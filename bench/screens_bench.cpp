@@ -1,4 +1,4 @@
-// The main menu, the map and every management screen: building one and painting its first frame at 720×1280, in a game with
+// The main menu, the map and every management screen: building one and painting its first frame in the bench's window, in a game with
 // some history; and the points market's update of its 100 rows that every machines_changed (each
 // day end) asks for. A screen must be built and painted within one frame (16 ms).
 #include <memory>
