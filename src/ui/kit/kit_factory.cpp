@@ -5,7 +5,6 @@
 #include <memory>
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -14,6 +13,7 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
+#include "ui/kit/device_image.h"
 #include "ui/kit/kit_accessible.h"
 #include "ui/kit/kit_private.h"
 #include "ui/kit/motion.h"
@@ -351,7 +351,7 @@ QWidget* gradient_bg() { return new GradientBg; }
 void animate_in(QWidget* root) {
     if (!root || kit::reduced_motion()) return;
     // A short-lived effect: it is taken off again when the fade ends.
-    auto* effect = new QGraphicsOpacityEffect;
+    auto* effect = new DeviceOpacityEffect;
     effect->setOpacity(0.0);
     root->setGraphicsEffect(effect);
     auto* anim = new QPropertyAnimation(effect, "opacity", root);

@@ -6,7 +6,6 @@
 #include <QEnterEvent>
 #include <QHash>
 #include <QPixmap>
-#include <QGraphicsOpacityEffect>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "ui/kit/device_image.h"
 #include "ui/kit/kit_private.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/shaped_text.h"
@@ -140,7 +140,7 @@ void fade_and_remove(QWidget* w, double hold_s, double fade_s) {
             return;
         }
         // The effect lives only for the fade of this small widget and goes with it.
-        auto* effect = new QGraphicsOpacityEffect(w);
+        auto* effect = new DeviceOpacityEffect(w);
         effect->setOpacity(1.0);
         w->setGraphicsEffect(effect);
         auto* anim = new QPropertyAnimation(effect, "opacity", w);
@@ -455,7 +455,7 @@ const QPixmap* box_picture(const QSize& size, double dpr, const BoxStyle& box) {
 
 void paint_box_once(QPainter& p, const QSize& size, double dpr, const BoxStyle& box) {
     if (const QPixmap* picture = box_picture(size, dpr, box))
-        p.drawPixmap(0, 0, *picture);
+        kit::draw_device_image(p, QPointF(0, 0), picture->toImage());
     else
         paint_box(p, QRectF(QPointF(0, 0), QSizeF(size)), box);
 }

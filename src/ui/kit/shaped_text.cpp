@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "ui/kit/device_image.h"
+
 namespace bodro {
 
 namespace {
@@ -77,6 +79,12 @@ struct Store {
 
     void clear() {
         layouts.clear();
+        picture_bytes = 0;
+    }
+    // The texts keep their measures: at a phone's pixel ratio a screenful of emoji pictures fills
+    // the budget, and starting over would measure every text again for the next screen.
+    void drop_pictures() {
+        for (const std::shared_ptr<ShapedText::Layout>& layout : std::as_const(layouts)) layout->pictures.clear();
         picture_bytes = 0;
     }
 };
@@ -185,8 +193,7 @@ void ShapedText::draw(QPainter& p, const QRect& rect, int flags, const QColor& c
     if (it == pictures.end()) {
         Store& s = store();
         const double bytes = 4.0 * rect.width() * rect.height() * dpr * dpr;
-        // Held layouts keep their pictures; the store starts over.
-        if (s.picture_bytes + bytes > PICTURE_BUDGET_BYTES) s.clear();
+        if (s.picture_bytes + bytes > PICTURE_BUDGET_BYTES) s.drop_pictures();
         QPixmap pixmap(rect.size() * dpr);
         pixmap.setDevicePixelRatio(dpr);
         pixmap.fill(Qt::transparent);
@@ -205,7 +212,7 @@ void ShapedText::draw(QPainter& p, const QRect& rect, int flags, const QColor& c
         s.picture_bytes += bytes;
         it = pictures.end() - 1;
     }
-    p.drawPixmap(rect.topLeft(), it->pixmap);
+    kit::draw_device_image(p, rect.topLeft(), it->pixmap.toImage());
 }
 
 QString with_whole_numbers(const QString& text) {
