@@ -150,7 +150,7 @@ BENCHMARK(BM_RepaintMaxZoomPanning)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return run_benchmarks(argc, argv, g_fixture);
 }

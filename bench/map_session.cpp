@@ -26,6 +26,7 @@
 
 #include "bench_geometry.h"
 #include "paint_counter.h"
+#include "saved_game.h"
 #include "services/data_dir.h"
 #include "services/services.h"
 #include "ui/kit/kit_widgets.h"
@@ -43,15 +44,6 @@ namespace {
 
 using namespace bodro;
 using bench::PaintCounter;
-
-void saved_game_with_100_machines(Services& services) {
-    GameState& game = services.game;
-    game.new_game();
-    game.money = 1e9;
-    for (const LocationPtr& loc : game.locations) services.economy.buy_point(loc->data->id);
-    game.hints_seen.insert("map");
-    services.save.save_game();
-}
 
 // The longest time between two paints of a widget, from its first paint on.
 struct FrameGaps : QObject {
@@ -116,14 +108,14 @@ void zoom_to_top(MapView& view) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool zoom = argc > 1 && std::strcmp(argv[1], "--zoom") == 0;
     const bool await_warmup = argc > 1 && std::strcmp(argv[1], "--await-warmup") == 0;
     QApplication app(argc, argv);
     QTemporaryDir dir;
     set_data_dir(dir.path());
     Services services;
-    saved_game_with_100_machines(services);
+    bench::saved_game_with_100_machines(services);
 
     AppWindow window(services, register_all_screens);
     window.resize(bench::window_size());

@@ -213,7 +213,7 @@ BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, SettingsScreen)->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return run_benchmarks(argc, argv, g_world);
 }
