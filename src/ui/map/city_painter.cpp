@@ -1061,14 +1061,17 @@ QImage paint_city(const CityPlan& plan, int width) {
 QImage paint_city_region(const CityPlan& plan, QRectF world_rect, QSize out, const std::function<bool()>& cancelled) {
     if (out.isEmpty() || world_rect.isEmpty()) return {};
     QImage image(out, QImage::Format_RGB32);
+    return paint_city_region_into(plan, world_rect, image, cancelled) ? image : QImage();
+}
+
+bool paint_city_region_into(const CityPlan& plan, QRectF world_rect, QImage& image,
+                            const std::function<bool()>& cancelled) {
+    if (image.isNull() || world_rect.isEmpty()) return false;
     image.fill(LAND);  // beyond the world's edge
-    {
-        QTransform t = QTransform::fromScale(out.width() / world_rect.width(), out.height() / world_rect.height());
-        t.translate(-world_rect.x(), -world_rect.y());
-        Painter painter(plan, image, t);
-        if (!painter.paint(cancelled)) return {};
-    }
-    return image;
+    QTransform t = QTransform::fromScale(image.width() / world_rect.width(), image.height() / world_rect.height());
+    t.translate(-world_rect.x(), -world_rect.y());
+    Painter painter(plan, image, t);
+    return painter.paint(cancelled);
 }
 
 }  // namespace bodro::citymap

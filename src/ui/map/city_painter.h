@@ -19,5 +19,9 @@ QImage paint_city(const CityPlan& plan, int width);
 // when out or world_rect is empty. Beyond the world's edge the image shows bare land.
 QImage paint_city_region(const CityPlan& plan, QRectF world_rect, QSize out,
                          const std::function<bool()>& cancelled = {});
+// The same, into all of `image` (32-bit), which the caller allocated: a worker thread paints into
+// memory the GUI thread owns. False, with the image half painted, when cancelled or empty.
+bool paint_city_region_into(const CityPlan& plan, QRectF world_rect, QImage& image,
+                            const std::function<bool()>& cancelled = {});
 
 }  // namespace bodro::citymap

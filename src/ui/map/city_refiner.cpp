@@ -61,15 +61,18 @@ void CityRefiner::ensure(const QRectF& seen, double zoom, double margin, double 
     busy_ = true;
     const quint64 generation = ++*generation_;
     auto current = generation_;
-    pool_.start([this, current, generation, rect, out, zoom, device_ratio] {
+    // Allocated here and only painted on the worker: what a worker thread allocates stays in its
+    // malloc arena, which glibc does not give back, so the tile would keep its size there for good.
+    QImage canvas(out, QImage::Format_RGB32);
+    pool_.start([this, current, generation, rect, image = std::move(canvas), zoom, device_ratio]() mutable {
         const auto stale = [&] { return current->load() != generation; };
         if (stale()) return;
-        QImage image = citymap::paint_city_region(plan(), rect, out, stale);
+        const bool painted = citymap::paint_city_region_into(plan(), rect, image, stale);
 #ifdef __GLIBC__
         // The painting's many small blocks are free now, but the allocator would keep their pages.
         malloc_trim(0);
 #endif
-        if (image.isNull() || stale()) return;
+        if (!painted || stale()) return;
         image.setDevicePixelRatio(device_ratio);
         // The destructor waits for this job, so `this` is alive; the queued call is dropped if the
         // refiner is gone by the time the GUI thread gets to it.

@@ -240,15 +240,22 @@ TreeLinks::TreeLinks(std::vector<std::pair<QPointF, QPointF>> links, const QRect
 // Measured with Qt 6.4.2 (Debian 12): the research screen's build and first paint
 // (screens_bench's BM_BuildAndFirstPaint<ResearchScreen>) went from 12.4 to 5.6 ms. Measure again
 // after a Qt upgrade: if Qt stops batching the spans, direct painting may do as well.
+//
+// The picture's pixels are allocated here, on the GUI thread, and only painted on the worker: memory
+// a pool thread allocates stays with that thread's malloc arena, which glibc never gives back, so
+// each of the pool's threads would keep a picture's worth for good after the screen is gone.
 std::shared_future<QImage> TreeLinks::draw_picture() const {
+    QImage canvas(size() * picture_dpr_, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(picture_dpr_);
     auto task = std::make_shared<std::packaged_task<QImage()>>(
-        [links = links_, origin = origin(), size = size(), dpr = picture_dpr_, scale = picture_scale_] {
-            QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(dpr);
+        [image = std::move(canvas), links = links_, origin = origin(), scale = picture_scale_]() mutable {
+            // The only reference: painting does not detach it into a copy of the worker's.
             image.fill(Qt::transparent);
-            QPainter p(&image);
-            paint_links(p, links, origin, scale);
-            return image;
+            {
+                QPainter p(&image);
+                paint_links(p, links, origin, scale);
+            }
+            return std::move(image);
         });
     std::shared_future<QImage> picture = task->get_future().share();
     QThreadPool::globalInstance()->start([task] { (*task)(); });
