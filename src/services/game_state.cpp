@@ -1,5 +1,6 @@
 #include "services/game_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -127,6 +128,11 @@ void GameState::update(double elapsed_seconds) {
         accumulator_ -= Econ::SLOT_SECONDS;
         if (economy_) economy_->advance_slot();
     }
+}
+
+double GameState::seconds_to_next_slot() const {
+    if (paused_ || machines.empty() || game_speed <= 0.0) return -1.0;
+    return std::max(Econ::SLOT_SECONDS - accumulator_, 0.0) / game_speed;
 }
 
 long long GameState::wallet_kopecks() const { return to_kopecks(money) + to_kopecks(accumulated_income); }

@@ -96,6 +96,9 @@ public:
     static constexpr double MAX_FRAME_SECONDS = 0.25;
     void update(double elapsed_seconds);
     double time_accumulator() const { return accumulator_; }
+    // Real seconds until update would run the next slot at the present speed; negative while
+    // update runs none (paused, no machines), so frames may stop.
+    double seconds_to_next_slot() const;
 
     // --- wallet ---
     // Every change of the money or of the uncollected income goes through these and names where it

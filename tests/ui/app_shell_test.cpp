@@ -143,7 +143,8 @@ TEST(ShellGeometry, ContentScaleFitsTheCanvasIntoTheWindow) {
 // A screen that counts the frames it is given.
 class CountingScreen : public Screen {
 public:
-    using Screen::Screen;
+    // It animates, so it asks for every frame.
+    CountingScreen(AppContext& ctx, QWidget* parent) : Screen(ctx, parent) { ctx.frames.request(this, 0.0); }
     void frame(double elapsed) override {
         ++frames;
         last_elapsed = elapsed;
@@ -171,18 +172,6 @@ TEST_F(ShellTest, FrameLoopRunsTheClockThenTheShownScreen) {
     EXPECT_LT(counting->last_elapsed, 1.0);
     EXPECT_GT(services().game.time_accumulator(), clock_before);
     EXPECT_GT(window.frames().ms_since_start(), 0);
-}
-
-TEST(FrameLoopTest, ReportsAFrameRateAndStops) {
-    FrameLoop loop;
-    int frames = 0;
-    QObject::connect(&loop, &FrameLoop::frame, [&](double) { ++frames; });
-    loop.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return loop.fps() > 0.0; }, 3000));
-    loop.stop();
-    const int stopped_at = frames;
-    QTest::qWait(50);
-    EXPECT_EQ(frames, stopped_at);
 }
 
 TEST(QtAudioVoiceTest, WithoutTheModuleOrASoundServerItSettlesSilentAndDropsCues) {

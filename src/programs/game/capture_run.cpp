@@ -174,6 +174,8 @@ void CaptureRun::start() {
     prepare_game(window_.context().services);
     UiTheme::make(window_.context().services.game);
     window_.start(TOOL_ID);
+    // The run counts frames to wait for fades and pictures: it needs them all.
+    window_.frames().request(this, 0.0);
     after_frame([this] { shoot(0); });
 }
 

@@ -23,7 +23,7 @@ constexpr double SCREEN_FRACTION = 0.9;
 }  // namespace
 
 AppWindow::AppWindow(Services& services, const ScreenRegistration& register_screens, QWidget* parent)
-    : QWidget(parent), services_(services), frames_(this), router_(this, this), ctx_{services, router_, frames_} {
+    : QWidget(parent), services_(services), frames_(this), clock_(services.game, frames_, this), router_(this, this), ctx_{services, router_, frames_} {
     setWindowTitle(QStringLiteral("Бодрополис"));
     kit::install_accessibility();
     router_.set_context(&ctx_);
@@ -99,7 +99,7 @@ void AppWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void AppWindow::on_frame(double elapsed_seconds) {
-    services_.game.update(elapsed_seconds);
+    clock_.advance(elapsed_seconds, frames_.planned_gap());
     if (Screen* screen = router_.current()) screen->frame(elapsed_seconds);
 }
 

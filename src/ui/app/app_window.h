@@ -7,6 +7,7 @@
 
 #include "ui/app/app_context.h"
 #include "ui/app/frame_loop.h"
+#include "ui/app/game_clock.h"
 #include "ui/app/router.h"
 
 namespace bodro {
@@ -53,6 +54,7 @@ private:
 
     Services& services_;
     FrameLoop frames_;
+    GameClock clock_;
     Router router_;
     AppContext ctx_;
     QTimer resize_debounce_;

@@ -12,7 +12,9 @@ namespace bodro {
 
 FpsGraph::FpsGraph(FrameLoop* loop, QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (loop) connect(loop, &FrameLoop::frame, this, [this, loop](double elapsed) { sample(elapsed, loop->fps()); });
+    if (!loop) return;
+    connect(loop, &FrameLoop::frame, this, [this, loop](double elapsed) { sample(elapsed, loop->fps()); });
+    loop->request(this, SAMPLE_INTERVAL);
 }
 
 void FpsGraph::sample(double elapsed, double fps) {
