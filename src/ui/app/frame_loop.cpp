@@ -83,8 +83,10 @@ void FrameLoop::tick() {
 
     const qint64 now = since_start_.elapsed();
     if (timer_.isSingleShot()) {
-        // What a loop running every frame would have seen: one frame as long as this one was late.
-        fps_ = 1.0 / (FRAME_SECONDS + std::max(elapsed - planned_gap_, 0.0));
+        // What a loop running every frame would have seen: its repeating timer absorbs a wake-up
+        // later by less than a frame; a later one is a frame as long as the delay.
+        const double late = elapsed - planned_gap_;
+        fps_ = 1.0 / (late < FRAME_SECONDS ? FRAME_SECONDS : FRAME_SECONDS + late);
     } else {
         next_gap_ = FRAME_SECONDS;
         ++frames_in_window_;
