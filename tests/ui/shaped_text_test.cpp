@@ -37,10 +37,13 @@ struct Drawn {
     QImage through_picture, direct;
 };
 
-Drawn drawn(double dpr) {
-    const QFont font = UiTheme::font(17);
+// A text Qt fills as outlines at a ratio of 2 (a glyph past 64 device pixels): plain letters.
+const QString LARGE_TEXT = QStringLiteral("95 800 ₽");
+
+Drawn drawn(double dpr, const QString& shown = EMOJI_TEXT, double font_size = 17) {
+    const QFont font = UiTheme::font(font_size);
     const QColor colour = UiTheme::COL_TEXT;
-    const ShapedText text(EMOJI_TEXT, font);
+    const ShapedText text(shown, font);
     const QSize size = text.line_size() + QSize(8, 6);
     const QRect box(QPoint(3, 2), text.line_size() + QSize(2, 2));
     const int flags = Qt::AlignLeft | Qt::AlignVCenter;
@@ -57,7 +60,7 @@ Drawn drawn(double dpr) {
     d.direct = paint([&](QPainter& p) {
         p.setFont(font);
         p.setPen(colour);
-        p.drawText(box, flags, EMOJI_TEXT);
+        p.drawText(box, flags, shown);
     });
     return d;
 }
@@ -67,25 +70,35 @@ TEST_F(ShapedTextTest, CachedPictureEqualsDirectPaintingAndFollowsPaletteScaleAn
         const char* name;
         std::function<void()> change;
         double dpr;
+        QString text = EMOJI_TEXT;
+        double font_size = 17;
+        // An emoji's picture is its bitmap copied; between device pixels, and for the edge of an
+        // outline filled over transparency and then blended, the blend rounds a little differently.
+        int tolerance = 0;
     };
     const Case cases[] = {
         {"nothing changed", [] {}, 1.0},
         {"the light palette", [] { UiTheme::set_mode(false); }, 1.0},
         {"a larger content scale", [] { UiTheme::set_content_scale(1.3); }, 1.0},
         {"a pixel ratio of 2", [] {}, 2.0},
+        // The box's corner falls between device pixels (3 x 2.75).
+        {"a pixel ratio of 2.75", [] {}, 2.75, EMOJI_TEXT, 17, 1},
+        {"a large text at a pixel ratio of 2", [] {}, 2.0, LARGE_TEXT, 40, 3},
+        {"a large text at a pixel ratio of 2.75", [] {}, 2.75, LARGE_TEXT, 40, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
         // The first draw keeps a picture for the first conditions.
-        const Drawn before = drawn(1.0);
+        const Drawn before = drawn(1.0, c.text, c.font_size);
         EXPECT_EQ(largest_difference(before.through_picture, before.direct), 0);
         c.change();
-        const Drawn after = drawn(c.dpr);
+        const Drawn after = drawn(c.dpr, c.text, c.font_size);
         ASSERT_EQ(after.through_picture.size(), after.direct.size());
-        EXPECT_EQ(largest_difference(after.through_picture, after.direct), 0) << "a picture taken for other conditions";
+        EXPECT_LE(largest_difference(after.through_picture, after.direct), c.tolerance)
+            << "a picture taken for other conditions";
         // Drawn again, the kept picture is the same.
-        EXPECT_EQ(drawn(c.dpr).through_picture, after.through_picture);
+        EXPECT_EQ(drawn(c.dpr, c.text, c.font_size).through_picture, after.through_picture);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/kit/shaped_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFontMetrics>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QPixmap>
 
 #include "ui/kit/device_image.h"
+#include "ui/kit/ui_theme.h"
 
 namespace bodro {
 
@@ -23,6 +25,16 @@ constexpr double PICTURE_BUDGET_BYTES = 8e6;
 // A text is measured at a few widths and drawn in a few boxes per layout pass; the oldest goes first.
 constexpr qsizetype MAX_SIZES = 12;
 constexpr qsizetype MAX_PICTURES = 4;
+
+// Qt fills a glyph from this many device pixels up as a path at every paint, rather than copying
+// it from its glyph cache (QT_MAX_CACHED_GLYPH_SIZE's default). At a phone's ratio of 2.75 a text of
+// 24 logical pixels is past it.
+constexpr double LARGEST_CACHED_GLYPH = 64;
+
+bool drawn_as_outlines(const QPainter& p, const QFont& font) {
+    const double scale = std::sqrt(std::abs(p.deviceTransform().determinant()));
+    return UiTheme::font_pixels(font) * scale >= LARGEST_CACHED_GLYPH - 1;
+}
 
 bool emoji_code_point(char32_t c) {
     return c >= 0x1F000 || (c >= 0x2300 && c <= 0x23FF) || (c >= 0x2600 && c <= 0x27BF) ||
@@ -60,12 +72,16 @@ struct ShapedText::Layout {
     };
     QList<Size> sizes;
 
+    // The part of a box the text covers, drawn so that its corner falls `phase` device pixels past a
+    // whole one, as it falls on the painter's device.
     struct Picture {
         QSize box;
         int flags;
         QRgb colour;
         double dpr;
         int hints;
+        QPointF phase;
+        QRect part;  // in the box's coordinates
         QPixmap pixmap;
     };
     QList<Picture> pictures;
@@ -179,40 +195,66 @@ void ShapedText::draw(QPainter& p, const QRect& rect, int flags, const QColor& c
     if (!layout_ || layout_->text.isEmpty()) return;
     p.setFont(layout_->font);
     p.setPen(colour);
-    if (!layout_->emoji || rect.isEmpty() || p.transform().type() > QTransform::TxTranslate) {
+    // A colour emoji decodes its bitmap and a large text fills its glyphs' outlines at every paint:
+    // both are copied from a picture. Other texts come from Qt's glyph cache as they are.
+    if (rect.isEmpty() || p.transform().type() > QTransform::TxTranslate ||
+        !(layout_->emoji || drawn_as_outlines(p, layout_->font))) {
         p.drawText(rect, flags, layout_->text);
         return;
     }
     const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const int hints = static_cast<int>(p.renderHints());
     const QRgb rgba = colour.rgba();
+    const QRect box(QPoint(0, 0), rect.size());
     QList<Layout::Picture>& pictures = layout_->pictures;
+    const auto phase_at = [&](const QRect& part) {
+        const QPointF corner = p.deviceTransform().map(QPointF(rect.topLeft() + part.topLeft()));
+        return corner - QPointF(std::floor(corner.x()), std::floor(corner.y()));
+    };
+    const auto same_phase = [](QPointF a, QPointF b) {
+        return std::abs(a.x() - b.x()) < 1e-3 && std::abs(a.y() - b.y()) < 1e-3;
+    };
     auto it = std::find_if(pictures.begin(), pictures.end(), [&](const Layout::Picture& pic) {
-        return pic.box == rect.size() && pic.flags == flags && pic.colour == rgba && pic.dpr == dpr && pic.hints == hints;
+        return pic.box == rect.size() && pic.flags == flags && pic.colour == rgba && pic.dpr == dpr &&
+               pic.hints == hints && same_phase(pic.phase, phase_at(pic.part));
     });
     if (it == pictures.end()) {
+        // Where the text falls in its box, with room for glyphs that reach past their advance; the
+        // text is cut at its box, as drawText cuts it.
+        const int room = (line_spacing() + 1) / 2;
+        const QRect part = QFontMetrics(layout_->font)
+                               .boundingRect(box, flags, layout_->text)
+                               .adjusted(-room, -room, room, room)
+                               .intersected(box);
+        if (part.isEmpty()) return;
+        const QPointF phase = phase_at(part);
         Store& s = store();
-        const double bytes = 4.0 * rect.width() * rect.height() * dpr * dpr;
+        const QSize pixels(static_cast<int>(std::ceil(part.width() * dpr + phase.x())),
+                           static_cast<int>(std::ceil(part.height() * dpr + phase.y())));
+        const double bytes = 4.0 * pixels.width() * pixels.height();
         if (s.picture_bytes + bytes > PICTURE_BUDGET_BYTES) s.drop_pictures();
-        QPixmap pixmap(rect.size() * dpr);
+        QPixmap pixmap(pixels);
         pixmap.setDevicePixelRatio(dpr);
         pixmap.fill(Qt::transparent);
         QPainter q(&pixmap);
         q.setRenderHints(p.renderHints());
         q.setFont(layout_->font);
         q.setPen(colour);
-        q.drawText(QRect(QPoint(0, 0), rect.size()), flags, layout_->text);
+        q.translate(phase / dpr - QPointF(part.topLeft()));
+        q.setClipRect(box);
+        q.drawText(box, flags, layout_->text);
         q.end();
         if (pictures.size() >= MAX_PICTURES) {
             const QPixmap& oldest = pictures.first().pixmap;
             s.picture_bytes = std::max(0.0, s.picture_bytes - 4.0 * oldest.width() * oldest.height());
             pictures.removeFirst();
         }
-        pictures.append({rect.size(), flags, rgba, dpr, hints, pixmap});
+        pictures.append({rect.size(), flags, rgba, dpr, hints, phase, part, pixmap});
         s.picture_bytes += bytes;
         it = pictures.end() - 1;
     }
-    kit::draw_device_image(p, rect.topLeft(), it->pixmap.toImage());
+    // Its corner lands on the whole device pixel before the text's own place.
+    kit::draw_device_image(p, QPointF(rect.topLeft() + it->part.topLeft()) - it->phase / dpr, it->pixmap.toImage());
 }
 
 QString with_whole_numbers(const QString& text) {
