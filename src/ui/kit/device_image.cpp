@@ -9,20 +9,30 @@
 namespace bodro::kit {
 
 void draw_device_image(QPainter& p, QPointF at, const QImage& image) {
-    const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
-    const QTransform& world = p.worldTransform();
-    if (ratio == 1.0 || image.devicePixelRatio() != ratio || image.depth() < 16 ||
-        world.type() > QTransform::TxTranslate || p.viewTransformEnabled()) {
+    const qreal ratio = image.devicePixelRatio();
+    const QTransform to_device = p.deviceTransform();
+    // Only where the painter's own scale is the image's ratio, and it moves at most.
+    const bool plain_scale = to_device.type() <= QTransform::TxScale && to_device.m11() == ratio && to_device.m22() == ratio;
+    if (ratio == 1.0 || image.depth() < 16 || !plain_scale) {
         p.drawImage(at, image);
         return;
     }
-    // The same pixels at ratio 1, shared rather than copied, through a painter scaled back by the
-    // ratio: Qt sees a translation only, and copies.
-    const QImage plain(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
-    const QPointF device = world.map(at) * ratio;
+    // Rounded as Qt rounds the place of an image it scales, on the device's pixels: the widget's
+    // place in the window is part of it.
+    const QPointF device = to_device.map(at);
+    const QPointF target(std::floor(device.x() + 0.5), std::floor(device.y() + 0.5));
     p.save();
     p.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
-    p.drawImage(QPointF(std::round(device.x()), std::round(device.y())), plain);
+    const QTransform moved = p.deviceTransform();
+    if (moved.type() > QTransform::TxTranslate) {
+        p.restore();
+        p.drawImage(at, image);
+        return;
+    }
+    // The same pixels at ratio 1, shared rather than copied, through a painter that only moves:
+    // Qt copies them.
+    const QImage plain(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    p.drawImage(target - QPointF(moved.dx(), moved.dy()), plain);
     p.restore();
 }
 
