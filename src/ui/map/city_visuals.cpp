@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "core/city.h"
+#include "ui/kit/device_image.h"
 #include "ui/map/city_levels.h"
 
 namespace bodro {
@@ -178,7 +179,7 @@ void CityStill::draw(QPainter& p, const CityVisuals& visuals, QPointF origin, do
         zoom_ = zoom;
         view_ = view;
     }
-    p.drawImage(view.topLeft(), image_);
+    kit::draw_device_image(p, view.topLeft(), image_);
 }
 
 }  // namespace bodro

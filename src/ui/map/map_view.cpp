@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "services/services.h"
+#include "ui/kit/device_image.h"
 #include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/kit/ui_theme.h"
@@ -216,9 +217,15 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
     } else if (visuals_) {
         const QPointF origin = camera_.world_origin_on_screen();
         const double zoom = camera_.zoom();
-        // A still frame at a zoom slow to draw is kept for the next; close-ups cover the picture
-        // soon and take their own memory, and a scaled painter would blur the copy.
-        const bool keep = smooth && !visuals_->quick_to_draw(zoom, ratio) && !wants_close_up() &&
+        // The picture is kept as one device-pixel layer while the camera stays put, and copied: the
+        // map repaints every frame while the clock runs. A zoom slow to draw keeps it from its first
+        // frame, a quick one from its second at the same place, so that a view drawn once (a screen's
+        // first frame, a step of a zoom) costs no copy. Close-ups cover the picture soon and take
+        // their own memory, and a scaled painter would blur the copy.
+        const PaintedView painted{origin, zoom, view.size(), ratio};
+        const bool unmoved = painted == last_painted_;
+        last_painted_ = painted;
+        const bool keep = smooth && (unmoved || !visuals_->quick_to_draw(zoom, ratio)) && !wants_close_up() &&
                           painter.transform().type() <= QTransform::TxTranslate;
         if (keep) {
             still_.draw(painter, *visuals_, origin, zoom, view);
@@ -227,7 +234,7 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
             visuals_->draw(painter, origin, zoom, view, smooth);
         }
     }
-    if (tile_drawn) painter.drawImage(tile_rect.topLeft(), tile.image);
+    if (tile_drawn) kit::draw_device_image(painter, tile_rect.topLeft(), tile.image);
     if (fading) painter.restore();
     overlay_.paint(painter);
 }

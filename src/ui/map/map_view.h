@@ -139,6 +139,15 @@ private:
     QWidget* scale_line_ = nullptr;
     QLabel* scale_label_ = nullptr;
     bool last_paint_fast_ = false;
+    // Where the last paint put the picture, at what zoom, view size and pixel ratio.
+    struct PaintedView {
+        QPointF origin;
+        double zoom = 0.0;
+        QSizeF view;
+        double ratio = 0.0;
+        bool operator==(const PaintedView&) const = default;
+    };
+    PaintedView last_painted_;
     double device_ratio_ = 1.0;
     double picture_opacity_ = 1.0;
     QMetaObject::Connection picture_wait_;

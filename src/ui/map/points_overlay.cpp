@@ -10,6 +10,7 @@
 #include "core/city.h"
 #include "services/economy_manager.h"
 #include "services/game_state.h"
+#include "ui/kit/device_image.h"
 #include "ui/kit/ui_theme.h"
 
 namespace bodro {
@@ -225,11 +226,11 @@ void PointsOverlay::paint(QPainter& p) const {
         const bool owned = mk.kind != OverlayMarker::Kind::Free;
         const QPointF centre = snapped(mk.pos);
         const Sprite& marker = marker_sprite(mk.kind, dpr);
-        p.drawImage(centre + marker.offset, marker.image);
+        kit::draw_device_image(p, centre + marker.offset, marker.image);
         if (mk.label.isEmpty()) continue;
         const double below = UiTheme::pxf(MARKER_R + (owned ? 15.0 : 13.0));
         const Sprite& label = label_sprite(mk.label, owned, dpr);
-        p.drawImage(snapped(QPointF(mk.pos.x(), mk.pos.y() + below) + label.offset), label.image);
+        kit::draw_device_image(p, snapped(QPointF(mk.pos.x(), mk.pos.y() + below) + label.offset), label.image);
     }
     p.restore();
 }
