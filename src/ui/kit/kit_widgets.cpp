@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include <QEnterEvent>
-#include <QHash>
-#include <QPixmap>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -289,7 +287,7 @@ void KitButton::paintEvent(QPaintEvent*) {
         p.scale(scale_, scale_);
         p.translate(-c);
     }
-    paint_box(p, QRectF(rect()), *box);
+    paint_box_once(p, size(), devicePixelRatioF(), *box);
     if (!text().isEmpty()) {
         const QRect inner = rect().marginsRemoved(kit::content_margins(*box));
         // A word wider than the button (a whole number in a narrow column at a large scale) is
@@ -414,50 +412,6 @@ void KitPanel::set_box(const BoxStyle& box) {
 void KitPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paint_box_once(p, size(), devicePixelRatioF(), box_);
-}
-
-namespace {
-
-// The shared picture of a box, or null for one too large to keep.
-const QPixmap* box_picture(const QSize& size, double dpr, const BoxStyle& box) {
-    // The pictures together stay within a few megabytes; a screen-sized box is drawn directly.
-    constexpr double BUDGET_BYTES = 6e6;
-    constexpr double LARGEST_BYTES = 1e6;
-    const double bytes = 4.0 * size.width() * size.height() * dpr * dpr;
-    if (size.isEmpty() || bytes > LARGEST_BYTES) return nullptr;
-    static QHash<QByteArray, QPixmap> pictures;
-    static double held = 0;
-    // What the painted box depends on: its size, the style, and the palette and scale it is drawn in.
-    QByteArray key;
-    for (const double v : {double(size.width()), double(size.height()), dpr, box.radius, box.border_w, box.shadow,
-                           UiTheme::content_scale(), UiTheme::dark ? 1.0 : 0.0, double(box.bg.rgba()),
-                           double(box.border_c.rgba())})
-        key.append(reinterpret_cast<const char*>(&v), sizeof v);
-    auto it = pictures.constFind(key);
-    if (it == pictures.constEnd()) {
-        if (held + bytes > BUDGET_BYTES) {
-            pictures.clear();
-            held = 0;
-        }
-        QPixmap picture(size * dpr);
-        picture.setDevicePixelRatio(dpr);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        paint_box(p, QRectF(QPointF(0, 0), QSizeF(size)), box);
-        p.end();
-        it = pictures.insert(key, picture);
-        held += bytes;
-    }
-    return &*it;
-}
-
-}  // namespace
-
-void paint_box_once(QPainter& p, const QSize& size, double dpr, const BoxStyle& box) {
-    if (const QPixmap* picture = box_picture(size, dpr, box))
-        kit::draw_device_image(p, QPointF(0, 0), picture->toImage());
-    else
-        paint_box(p, QRectF(QPointF(0, 0), QSizeF(size)), box);
 }
 
 }  // namespace bodro

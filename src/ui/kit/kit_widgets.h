@@ -25,9 +25,12 @@ struct BoxStyle {
 // Paints a box (shadow, fill, border) into rect, in the painter's pixels: logical px already scaled.
 void paint_box(class QPainter& p, const QRectF& rect, const BoxStyle& box);
 
-// Paints a box filling a widget of this size and pixel ratio from a shared picture of it, drawn
-// once: its antialiased shadow layers cost far more to fill than to copy, and screens show many
-// boxes of a few sizes. A box too large to keep is drawn directly.
+// Paints a box filling a widget of this size and pixel ratio from nine slices of a small shared
+// picture of its style: its antialiased shadow layers cost far more to fill than to copy, and at a
+// phone's pixel ratio a box is seven times the pixels. The corners are copied, the sides repeated
+// along the middle and the middle filled, so a box of any size needs no picture of its own; each
+// lands on the device's pixels where direct painting puts it. Under more than a translation (a
+// pressed button's shrink) the box is drawn directly.
 void paint_box_once(class QPainter& p, const QSize& size, double dpr, const BoxStyle& box);
 
 // The keyboard focus ring drawn around a focused box.
