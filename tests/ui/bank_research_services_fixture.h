@@ -21,6 +21,7 @@
 #include "ui/app/router.h"
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
+#include "support/rows_built.h"
 
 namespace bodro::screens_test {
 
@@ -112,7 +113,9 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
         }
         settle();
-        return qobject_cast<T*>(router_->current());
+        T* screen = qobject_cast<T*>(router_->current());
+        testing::wait_for_rows(screen);
+        return screen;
     }
 
     // Ends the simulated adverts that are running.

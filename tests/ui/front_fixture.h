@@ -18,6 +18,7 @@
 #include "ui/kit/ui_theme.h"
 #include "ui/screen_registry.h"
 #include "ui/screens/main_menu.h"
+#include "support/rows_built.h"
 
 namespace bodro::testing {
 
@@ -121,9 +122,12 @@ protected:
         return *window_;
     }
 
+    // The current screen with every row of its list built.
     template <typename T>
     T* current() {
-        return window_ ? qobject_cast<T*>(window_->router().current()) : nullptr;
+        T* screen = window_ ? qobject_cast<T*>(window_->router().current()) : nullptr;
+        wait_for_rows(screen);
+        return screen;
     }
     QString current_id() const { return window_ ? window_->router().current_id() : QString(); }
     // The menu whole, as the player finds it once the splash has faded: its column is built behind

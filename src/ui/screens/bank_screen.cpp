@@ -18,6 +18,7 @@
 #include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
+#include "ui/screens/rows_in_slices.h"
 
 namespace bodro {
 
@@ -111,6 +112,7 @@ BankScreen::BankScreen(AppContext& ctx, QWidget* parent)
     history_->setSpacing(UiTheme::px(6));
     body.list->addLayout(history_);
     column->addWidget(body.area, 1);
+    history_rows_ = new RowsInSlices(this, history_);
 
     refresh();
 
@@ -210,6 +212,7 @@ void BankScreen::refresh() {
 }
 
 void BankScreen::fill_history() {
+    history_rows_->drop();
     clear_rows(history_);
     if (tab_ == 1 || tab_ == 2) {
         const std::vector<BankEntry>& list = tab_ == 1 ? game_.deposit_history : game_.loan_history;
@@ -237,7 +240,13 @@ void BankScreen::fill_history() {
     }
 }
 
-void BankScreen::add_history_row(int day, const QString& operation, const QString& amount,
+void BankScreen::add_history_row(int day, QString operation, QString amount, std::optional<QColor> plain_colour) {
+    history_rows_->add([day, operation = std::move(operation), amount = std::move(amount), plain_colour] {
+        return history_row(day, operation, amount, plain_colour);
+    });
+}
+
+QWidget* BankScreen::history_row(int day, const QString& operation, const QString& amount,
                                  std::optional<QColor> plain_colour) {
     QColor colour = plain_colour.value_or(UiTheme::COL_ACCENT);
     if (amount.startsWith(MINUS_SIGN)) colour = UiTheme::COL_BAD;
@@ -254,7 +263,7 @@ void BankScreen::add_history_row(int day, const QString& operation, const QStrin
     date->setObjectName(QStringLiteral("HistoryDate"));
     date->setFixedWidth(UiTheme::px(DATE_WIDTH));
     row.row->insertWidget(0, date, 0, Qt::AlignVCenter);
-    history_->addWidget(row.panel);
+    return row.panel;
 }
 
 void BankScreen::add_history_empty(const QString& text) {

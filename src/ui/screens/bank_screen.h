@@ -16,6 +16,7 @@ namespace bodro {
 class EconomyManager;
 class GameState;
 class KitButton;
+class RowsInSlices;
 
 // The bank: the main account, a deposit at +0.1 % a day, loans at 0.2 % a day, and three
 // histories (profit and loss, deposit, loan). The economy carries out its operations and the day
@@ -54,8 +55,9 @@ private:
     void show_amounts();
     void fill_history();
     // An amount is red with a "−", green with a "+", else plain_colour (gold by default).
-    void add_history_row(int day, const QString& operation, const QString& amount,
-                         std::optional<QColor> plain_colour = {});
+    void add_history_row(int day, QString operation, QString amount, std::optional<QColor> plain_colour = {});
+    static QWidget* history_row(int day, const QString& operation, const QString& amount,
+                                std::optional<QColor> plain_colour);
     void add_history_empty(const QString& text);
     void style_tabs();
 
@@ -67,6 +69,7 @@ private:
     QLabel* deposit_ = nullptr;
     QLabel* loan_ = nullptr;
     QVBoxLayout* history_ = nullptr;
+    RowsInSlices* history_rows_ = nullptr;
 };
 
 }  // namespace bodro

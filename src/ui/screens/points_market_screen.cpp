@@ -16,6 +16,7 @@
 #include "ui/kit/refusal_text.h"
 #include "ui/kit/screen_parts.h"
 #include "ui/kit/ui_theme.h"
+#include "ui/screens/rows_in_slices.h"
 
 namespace bodro {
 
@@ -68,15 +69,20 @@ void PointsMarketScreen::rebuild() {
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(list_->spacing());
     slots_.clear();
-    const double money = game_.money;
+    // The rows below the first screenful follow in idle slices, each with the money of its moment.
+    delete later_;
+    later_ = new RowsInSlices(this, rows);
     const std::shared_ptr<const KitRow::Look> look = KitRow::current_look();
     const std::vector<LocationData>& points = Catalog::locations();
     for (const std::string& district : Catalog::districts()) {
-        QLabel* heading = kit::muted(QStringLiteral("— %1 —").arg(qs(district)), 15);
-        heading->setObjectName(QStringLiteral("DistrictHeading"));
-        rows->addWidget(heading);
+        later_->add([district] {
+            QLabel* heading = kit::muted(QStringLiteral("— %1 —").arg(qs(district)), 15);
+            heading->setObjectName(QStringLiteral("DistrictHeading"));
+            return heading;
+        });
         for (const LocationData& point : points)
-            if (point.district == district) rows->addWidget(point_row(point, look, money));
+            if (point.district == district)
+                later_->add([this, &point, look] { return point_row(point, look, game_.money); });
     }
     content_->setUpdatesEnabled(false);
     clear_rows(list_);

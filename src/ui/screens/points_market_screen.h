@@ -16,6 +16,7 @@ namespace bodro {
 class GameState;
 class EconomyManager;
 struct LocationData;
+class RowsInSlices;
 
 // Every point of the city, by district: traffic and rent, the estimated daily profit of an owned
 // point, a buy button with a confirmation for the others. The list follows machines_changed.
@@ -59,6 +60,7 @@ private:
     QWidget* content_ = nullptr;
     QLabel* money_ = nullptr;
     std::vector<RowSlot> slots_;
+    RowsInSlices* later_ = nullptr;
     int rebuilds_ = 0;
 };
 
