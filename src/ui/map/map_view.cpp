@@ -169,7 +169,7 @@ void MapView::apply_camera() {
 void MapView::set_visuals(std::shared_ptr<const CityVisuals> visuals) {
     disconnect(picture_wait_);
     visuals_ = std::move(visuals);
-    still_.clear();
+    still().picture.clear();
     refiner_->clear();
     refine();
     update();
@@ -194,6 +194,11 @@ void MapView::refine() {
 
 void MapView::refresh() { overlay_.refresh(); }
 
+MapView::Still& MapView::still() {
+    static Still kept;
+    return kept;
+}
+
 void MapView::paint_map(QPainter& painter, bool smooth) {
     const double ratio = device_ratio_of(painter);
     const QRectF view(QPointF(0, 0), camera_.view_size());
@@ -212,7 +217,7 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
     const bool hidden = tile_drawn && !tile.image.hasAlphaChannel() && !fading && painter.opacity() >= 1.0 &&
                         painter.transform().type() <= QTransform::TxTranslate && tile_rect.contains(view);
     if (visuals_ && hidden) {
-        still_.clear();
+        still().picture.clear();
         visuals_->release_pages();
     } else if (visuals_) {
         const QPointF origin = camera_.world_origin_on_screen();
@@ -222,15 +227,16 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
         // frame, a quick one from its second at the same place, so that a view drawn once (a screen's
         // first frame, a step of a zoom) costs no copy. Close-ups cover the picture soon and take
         // their own memory, and a scaled painter would blur the copy.
+        Still& kept = still();
         const PaintedView painted{origin, zoom, view.size(), ratio};
-        const bool unmoved = painted == last_painted_;
-        last_painted_ = painted;
+        const bool unmoved = painted == kept.painted;
+        kept.painted = painted;
         const bool keep = smooth && (unmoved || !visuals_->quick_to_draw(zoom, ratio)) && !wants_close_up() &&
                           painter.transform().type() <= QTransform::TxTranslate;
         if (keep) {
-            still_.draw(painter, *visuals_, origin, zoom, view);
+            kept.picture.draw(painter, *visuals_, origin, zoom, view);
         } else {
-            still_.clear();
+            kept.picture.clear();
             visuals_->draw(painter, origin, zoom, view, smooth);
         }
     }

@@ -130,7 +130,6 @@ private:
     PointsOverlay overlay_;
     MapPointFocus point_focus_;
     std::shared_ptr<const CityVisuals> visuals_;
-    CityStill still_;
     CityRefiner* refiner_ = nullptr;  // child
     KitButton* zoom_in_ = nullptr;
     KitButton* zoom_out_ = nullptr;
@@ -139,7 +138,9 @@ private:
     QWidget* scale_line_ = nullptr;
     QLabel* scale_label_ = nullptr;
     bool last_paint_fast_ = false;
-    // Where the last paint put the picture, at what zoom, view size and pixel ratio.
+    // The picture as the last paint of any map view left it, and where that paint put it (at what
+    // zoom, view size and pixel ratio): the map is built anew at every visit, fitted as the last
+    // was at first, and its first frame then copies the picture rather than scaling it again.
     struct PaintedView {
         QPointF origin;
         double zoom = 0.0;
@@ -147,7 +148,11 @@ private:
         double ratio = 0.0;
         bool operator==(const PaintedView&) const = default;
     };
-    PaintedView last_painted_;
+    struct Still {
+        CityStill picture;
+        PaintedView painted;
+    };
+    static Still& still();
     double device_ratio_ = 1.0;
     double picture_opacity_ = 1.0;
     QMetaObject::Connection picture_wait_;

@@ -135,12 +135,18 @@ std::vector<OverlayMarker> PointsOverlay::markers() const {
     return out;
 }
 
-void PointsOverlay::drop_sprites_if_stale(double dpr) const {
+PointsOverlay::Sprites& PointsOverlay::sprites() {
+    static Sprites kept;
+    return kept;
+}
+
+void PointsOverlay::drop_sprites_if_stale(double dpr) {
+    Sprites& kept = sprites();
     const double key = UiTheme::content_scale() * dpr;
-    if (key == sprite_scale_ && label_sprites_.size() < 1024) return;
-    sprite_scale_ = key;
-    marker_sprites_.clear();
-    label_sprites_.clear();
+    if (key == kept.scale && kept.labels.size() < 1024) return;
+    kept.scale = key;
+    kept.markers.clear();
+    kept.labels.clear();
 }
 
 namespace {
@@ -155,9 +161,10 @@ QImage blank_sprite(QSizeF size_px, double dpr) {
 
 }  // namespace
 
-const PointsOverlay::Sprite& PointsOverlay::marker_sprite(OverlayMarker::Kind kind, double dpr) const {
-    const auto it = marker_sprites_.find(static_cast<int>(kind));
-    if (it != marker_sprites_.end()) return it->second;
+const PointsOverlay::Sprite& PointsOverlay::marker_sprite(OverlayMarker::Kind kind, double dpr) {
+    std::map<int, Sprite>& markers = sprites().markers;
+    const auto it = markers.find(static_cast<int>(kind));
+    if (it != markers.end()) return it->second;
 
     const double half = std::ceil(UiTheme::pxf(MARKER_R) + 2.0);
     Sprite s;
@@ -183,13 +190,14 @@ const PointsOverlay::Sprite& PointsOverlay::marker_sprite(OverlayMarker::Kind ki
         if (kind == OverlayMarker::Kind::Empty) draw_empty_cup(p, c, r);
     }
     p.end();
-    return marker_sprites_.emplace(static_cast<int>(kind), std::move(s)).first->second;
+    return markers.emplace(static_cast<int>(kind), std::move(s)).first->second;
 }
 
-const PointsOverlay::Sprite& PointsOverlay::label_sprite(const QString& text, bool owned, double dpr) const {
+const PointsOverlay::Sprite& PointsOverlay::label_sprite(const QString& text, bool owned, double dpr) {
+    std::map<std::pair<QString, bool>, Sprite>& labels = sprites().labels;
     const auto key = std::make_pair(text, owned);
-    const auto it = label_sprites_.find(key);
-    if (it != label_sprites_.end()) return it->second;
+    const auto it = labels.find(key);
+    if (it != labels.end()) return it->second;
 
     const QFont font = UiTheme::font(LABEL_SIZE);
     const QFontMetricsF fm(font);
@@ -210,7 +218,7 @@ const PointsOverlay::Sprite& PointsOverlay::label_sprite(const QString& text, bo
     p.setPen(owned ? owned_label_color() : free_label_color());
     p.drawText(base, text);
     p.end();
-    return label_sprites_.emplace(key, std::move(s)).first->second;
+    return labels.emplace(key, std::move(s)).first->second;
 }
 
 void PointsOverlay::paint(QPainter& p) const {

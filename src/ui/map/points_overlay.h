@@ -66,14 +66,21 @@ public:
 
 private:
     // Antialiased discs and halo text cost far more than a blit, and there are a hundred of them
-    // on every frame; each distinct marker and label is therefore drawn once into a small image.
+    // on every frame; each distinct marker and label is therefore drawn once into a small image,
+    // kept for every overlay (the map is built anew at each visit).
     struct Sprite {
         QImage image;
         QPointF offset;  // of the image's top-left corner from its anchor, in device px
     };
-    const Sprite& marker_sprite(OverlayMarker::Kind kind, double dpr) const;
-    const Sprite& label_sprite(const QString& text, bool owned, double dpr) const;
-    void drop_sprites_if_stale(double dpr) const;
+    static const Sprite& marker_sprite(OverlayMarker::Kind kind, double dpr);
+    static const Sprite& label_sprite(const QString& text, bool owned, double dpr);
+    struct Sprites {
+        double scale = 0.0;  // content scale x device pixel ratio the sprites are for
+        std::map<int, Sprite> markers;
+        std::map<std::pair<QString, bool>, Sprite> labels;
+    };
+    static Sprites& sprites();
+    static void drop_sprites_if_stale(double dpr);
 
     GameState& game_;
     EconomyManager& economy_;
@@ -81,9 +88,6 @@ private:
     double zoom_ = 0.15;
     QSizeF view_{0, 0};
 
-    mutable double sprite_scale_ = 0.0;  // content scale x device pixel ratio the sprites are for
-    mutable std::map<int, Sprite> marker_sprites_;
-    mutable std::map<std::pair<QString, bool>, Sprite> label_sprites_;
 };
 
 }  // namespace bodro
