@@ -9,6 +9,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   fontconfig fonts-dejavu-core fonts-noto-color-emoji
   pulseaudio pulseaudio-utils
+  # bench/run's idle figures press the map's pause key in their X server
+  xdotool
   # the vibration test: feedbackd on a session bus of its own
   dbus-daemon dbus-bin feedbackd
   # the Debian packages' test and the game under a headless Wayland compositor
