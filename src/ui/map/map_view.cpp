@@ -175,10 +175,12 @@ void MapView::set_visuals(std::shared_ptr<const CityVisuals> visuals) {
     update();
 }
 
-bool MapView::wants_close_up() const {
-    if (!visuals_ || visuals_->is_empty()) return false;
-    const double picture_px_per_unit = visuals_->level(0).width() / MapCamera::WORLD_W;
-    return camera_.zoom() * device_ratio_ > picture_px_per_unit * REFINE_MAGNIFICATION;
+bool MapView::wants_close_up() const { return visuals_ && wants_close_up(*visuals_, camera_.zoom(), device_ratio_); }
+
+bool MapView::wants_close_up(const CityVisuals& visuals, double zoom, double ratio) {
+    if (visuals.is_empty()) return false;
+    const double picture_px_per_unit = visuals.level(0).width() / MapCamera::WORLD_W;
+    return zoom * ratio > picture_px_per_unit * REFINE_MAGNIFICATION;
 }
 
 void MapView::refine() {
@@ -197,6 +199,23 @@ void MapView::refresh() { overlay_.refresh(); }
 MapView::Still& MapView::still() {
     static Still kept;
     return kept;
+}
+
+void MapView::prepare(QSizeF view, double ratio) {
+    const std::shared_ptr<const CityVisuals> visuals = CityPicture::instance().ready();
+    if (!visuals || visuals->is_empty()) return;
+    MapCamera camera(UiTheme::content_scale());
+    camera.resized(view);
+    if (!camera.fitted() || wants_close_up(*visuals, camera.zoom(), ratio)) return;
+    // The still is made at the painter's ratio and copied onto it: one pixel of it is enough.
+    QImage target(1, 1, QImage::Format_RGB32);
+    target.setDevicePixelRatio(ratio);
+    QPainter p(&target);
+    Still& kept = still();
+    const QPointF origin = camera.world_origin_on_screen();
+    kept.picture.draw(p, *visuals, origin, camera.zoom(), QRectF(QPointF(0, 0), view));
+    kept.painted = {origin, camera.zoom(), view, ratio};
+    PointsOverlay::prepare(ratio);
 }
 
 void MapView::paint_map(QPainter& painter, bool smooth) {

@@ -65,6 +65,11 @@ public:
     // size; paintEvent uses it, and so do the benchmark and the screenshots.
     void paint_map(QPainter& painter, bool smooth = true);
 
+    // Readies the first frame of a map view of that size at that pixel ratio, fitted, before one is
+    // built: the picture's still and the markers' sprites, which every map view shares. Nothing
+    // while the game's picture is still loading.
+    static void prepare(QSizeF view, double ratio);
+
     // The city picture (the game's, CityPicture, unless set); an empty one shows nothing and is
     // never refined.
     void set_visuals(std::shared_ptr<const CityVisuals> visuals);
@@ -122,6 +127,7 @@ private:
     void gesture_ended();
     void refine();
     bool wants_close_up() const;
+    static bool wants_close_up(const CityVisuals& visuals, double zoom, double ratio);
     void picture_arrived();
     bool ignore_mouse(const QMouseEvent* e) const;
 

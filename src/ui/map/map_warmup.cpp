@@ -13,6 +13,7 @@
 #include "ui/map/event_banner.h"
 #include "ui/map/map_bottom_bar.h"
 #include "ui/map/map_hud.h"
+#include "ui/map/map_view.h"
 
 namespace bodro {
 
@@ -58,6 +59,10 @@ void MapWarmup::plan() {
             if (w->layout()) w->layout()->activate();
         // Each part drawn on its own, a step each.
         for (QWidget* w : copy_->findChildren<QWidget*>()) steps_->add([this, w] { paint(w); });
+        // The map's picture in the place the HUD and the bar leave it.
+        steps_->add([this] {
+            MapView::prepare(QSizeF(copy_->layout()->itemAt(1)->geometry().size()), window_.devicePixelRatioF());
+        });
         steps_->add([this] {
             copy_.reset();
             scratch_ = QPixmap();

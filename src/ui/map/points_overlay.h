@@ -56,6 +56,8 @@ public:
     // What a redraw would draw, in drawing order.
     std::vector<OverlayMarker> markers() const;
     void paint(QPainter& p) const;
+    // Draws the markers' sprites for that pixel ratio ahead of the first paint.
+    static void prepare(double dpr);
 
     static QColor owned_color();
     static QColor broken_color();
