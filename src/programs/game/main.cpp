@@ -13,6 +13,7 @@
 #include "ui/app/command_line.h"
 #include "ui/app/display_check.h"
 #include "ui/app/feedback_vibrator.h"
+#include "ui/app/font_config_warmup.h"
 #include "ui/app/qt_audio_voice.h"
 #include "ui/app/quit_saver.h"
 #include "ui/app/single_instance.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
         return command.exit_code;
     }
     const bodro::GameOptions& options = command.options;
+    // Beside the application's own start: its window system, the services, the window.
+    bodro::FontConfigWarmup fonts;
 
     // The screenshot run needs no display: without one it draws offscreen.
     if (options.capture && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
     if (options.capture) {
         // Every picture on the full portrait canvas, whatever the screen.
         window.resize(bodro::AppWindow::CANVAS_WIDTH, bodro::AppWindow::CANVAS_HEIGHT);
+        fonts.wait();
         QApplication::setWindowIcon(bodro::app_icon());
         window.show();
         bodro::CaptureRun run(window);
@@ -134,6 +138,7 @@ int main(int argc, char** argv) {
     window.show();
     // The keyboard's from the start, also where no window manager hands it over.
     window.activateWindow();
+    fonts.wait();
     window.start(options.first_screen);
     return app.exec();
 }

@@ -72,6 +72,9 @@ IntroSplash::Frame IntroSplash::frame_at(double t) {
 
 IntroSplash::IntroSplash(QWidget* parent) : QWidget(parent), timeline_(new QVariantAnimation(this)) {
     setAttribute(Qt::WA_AcceptTouchEvents);
+    // Until it fades it covers every pixel: what lies beneath (the menu's background, the banner
+    // strip, the window's fill) is not painted for nothing.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (parent) {
         setGeometry(parent->rect());
         parent->installEventFilter(this);
@@ -100,10 +103,7 @@ void IntroSplash::end() {
 void IntroSplash::skip() {
     if (ended_) return;
     timeline_->stop();
-    if (!fading_) {
-        fading_ = true;
-        emit fade_started();
-    }
+    if (!fading_) start_fading();
     end();
 }
 
@@ -115,10 +115,13 @@ void IntroSplash::freeze_at(double t) {
 void IntroSplash::set_time(double t) {
     t_ = t;
     update();
-    if (!fading_ && t >= FADE_START) {
-        fading_ = true;
-        emit fade_started();
-    }
+    if (!fading_ && t >= FADE_START) start_fading();
+}
+
+void IntroSplash::start_fading() {
+    fading_ = true;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    emit fade_started();
 }
 
 bool IntroSplash::eventFilter(QObject* watched, QEvent* event) {

@@ -44,6 +44,7 @@ protected:
 
 private:
     void set_time(double t);
+    void start_fading();
 
     void end();
 
