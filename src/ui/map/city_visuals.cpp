@@ -174,6 +174,8 @@ void CityStill::draw(QPainter& p, const CityVisuals& visuals, QPointF origin, do
         QPainter q(&image_);
         q.translate(-view.topLeft());
         visuals.draw(q, origin, zoom, view, true);
+        // The copy stands for the picture until the camera moves: a mapped picture's pages go back.
+        visuals.release_pages();
         visuals_ = &visuals;
         origin_ = origin;
         zoom_ = zoom;
