@@ -10,6 +10,7 @@
 #include "services/services.h"
 #include "ui/app/interface_scale.h"
 #include "ui/app/key_bindings.h"
+#include "ui/app/memory_trim.h"
 #include "ui/app/screen.h"
 #include "ui/kit/kit_accessible.h"
 #include "ui/kit/kit_factory.h"
@@ -55,6 +56,7 @@ AppWindow::AppWindow(Services& services, const ScreenRegistration& register_scre
         });
     });
     new KeyBindings(*this, ctx_);
+    new MemoryTrim(router_, this);
 }
 
 AppWindow::~AppWindow() {
