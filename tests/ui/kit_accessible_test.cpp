@@ -46,8 +46,11 @@ TEST(SpokenText, PictographsAreDroppedAndReadableSignsKept) {
         {"+300 ₽/д", "+300 ₽/д"},
         {"−1 500 ₽", "−1 500 ₽"},
         {"Трафик ~27 ч/д · Аренда", "Трафик ~27 ч/д · Аренда"},
+        {"𝔸 буква вне основной плоскости", "𝔸 буква вне основной плоскости"},
     };
     for (const auto& c : cases) EXPECT_EQ(kit::spoken(QString::fromUtf8(c.shown)), QString::fromUtf8(c.spoken)) << c.shown;
+    // Half of a pair, alone, is left out, as an undecodable character is.
+    EXPECT_EQ(kit::spoken(QStringLiteral("Кофе ") + QChar(0xD83D)), QStringLiteral("Кофе"));
 }
 
 TEST(SpokenText, MoneyHasItsThousandsApart) {

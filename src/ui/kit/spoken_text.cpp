@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QStringView>
 
 namespace bodro::kit {
 
@@ -28,10 +27,20 @@ bool pictograph(char32_t c) {
 }  // namespace
 
 QString spoken(const QString& text) {
+    // Copied a code point at a time, as it stands: a screen with many texts (the research tree's
+    // nodes) asks for thousands of characters.
     QString out;
     out.reserve(text.size());
-    for (char32_t c : QStringView(text).toUcs4())
-        if (!pictograph(c)) out += QString::fromUcs4(&c, 1);
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const bool pair = s[i].isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        // A lone half of a pair stands for nothing readable.
+        const bool dropped = pair ? pictograph(QChar::surrogateToUcs4(s[i], s[i + 1])) : s[i].isSurrogate() || pictograph(s[i].unicode());
+        if (!dropped) out.append(s + i, length);
+        i += length;
+    }
     return out.simplified();
 }
 
