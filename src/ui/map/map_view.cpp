@@ -169,7 +169,7 @@ void MapView::apply_camera() {
 void MapView::set_visuals(std::shared_ptr<const CityVisuals> visuals) {
     disconnect(picture_wait_);
     visuals_ = std::move(visuals);
-    still().picture.clear();
+    still().clear();
     refiner_->clear();
     refine();
     update();
@@ -236,7 +236,7 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
     const bool hidden = tile_drawn && !tile.image.hasAlphaChannel() && !fading && painter.opacity() >= 1.0 &&
                         painter.transform().type() <= QTransform::TxTranslate && tile_rect.contains(view);
     if (visuals_ && hidden) {
-        still().picture.clear();
+        still().clear();
         visuals_->release_pages();
     } else if (visuals_) {
         const QPointF origin = camera_.world_origin_on_screen();
@@ -252,16 +252,46 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
         kept.painted = painted;
         const bool keep = smooth && (unmoved || !visuals_->quick_to_draw(zoom, ratio)) && !wants_close_up() &&
                           painter.transform().type() <= QTransform::TxTranslate;
+        if (keep && !tile_drawn && !fading && painter.opacity() >= 1.0) {
+            paint_layer(painter, kept, origin, zoom, view);
+            return;
+        }
         if (keep) {
             kept.picture.draw(painter, *visuals_, origin, zoom, view);
         } else {
-            kept.picture.clear();
+            kept.clear();
             visuals_->draw(painter, origin, zoom, view, smooth);
         }
     }
     if (tile_drawn) kit::draw_device_image(painter, tile_rect.topLeft(), tile.image);
     if (fading) painter.restore();
     overlay_.paint(painter);
+}
+
+void MapView::paint_layer(QPainter& painter, Still& kept, QPointF origin, double zoom, const QRectF& view) {
+    // The markers change far less often than the map repaints (a machine breaks, a day ends): the
+    // picture with the markers over it is one copy while they stay as they are.
+    std::vector<OverlayMarker> markers = overlay_.markers();
+    const double ratio = device_ratio_of(painter);
+    const QSize size = (view.size() * ratio).toSize().expandedTo(QSize(1, 1));
+    const double scale = UiTheme::content_scale();
+    if (kept.layer.size() != size || kept.layer.devicePixelRatio() != ratio || kept.layered != kept.painted ||
+        kept.markers != markers || kept.markers_scale != scale) {
+        // Opaque where the picture fills the view, so that the copy is a plain one.
+        const bool fills = QRectF(origin, QSizeF(MapCamera::WORLD_W, MapCamera::WORLD_H) * zoom).contains(view);
+        const QImage::Format format = fills ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+        if (kept.layer.size() != size || kept.layer.format() != format) kept.layer = QImage(size, format);
+        kept.layer.setDevicePixelRatio(ratio);
+        if (!fills) kept.layer.fill(Qt::transparent);
+        QPainter q(&kept.layer);
+        q.translate(-view.topLeft());
+        kept.picture.draw(q, *visuals_, origin, zoom, view);
+        overlay_.paint(q, markers);
+        kept.layered = kept.painted;
+        kept.markers = std::move(markers);
+        kept.markers_scale = scale;
+    }
+    kit::draw_device_image(painter, view.topLeft(), kept.layer);
 }
 
 void MapView::paintEvent(QPaintEvent*) {

@@ -128,6 +128,8 @@ private:
     void refine();
     bool wants_close_up() const;
     static bool wants_close_up(const CityVisuals& visuals, double zoom, double ratio);
+    struct Still;
+    void paint_layer(QPainter& painter, Still& kept, QPointF origin, double zoom, const QRectF& view);
     void picture_arrived();
     bool ignore_mouse(const QMouseEvent* e) const;
 
@@ -157,6 +159,17 @@ private:
     struct Still {
         CityStill picture;
         PaintedView painted;
+        // The picture with the markers over it, for the view `layered`, and those markers at the
+        // content scale they were drawn at.
+        QImage layer;
+        PaintedView layered;
+        std::vector<OverlayMarker> markers;
+        double markers_scale = 0.0;
+        void clear() {
+            picture.clear();
+            layer = QImage();
+            markers.clear();
+        }
     };
     static Still& still();
     double device_ratio_ = 1.0;

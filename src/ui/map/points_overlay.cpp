@@ -228,8 +228,9 @@ void PointsOverlay::prepare(double dpr) {
         marker_sprite(kind, dpr);
 }
 
-void PointsOverlay::paint(QPainter& p) const {
-    const std::vector<OverlayMarker> list = markers();
+void PointsOverlay::paint(QPainter& p) const { paint(p, markers()); }
+
+void PointsOverlay::paint(QPainter& p, const std::vector<OverlayMarker>& list) const {
     if (list.empty()) return;
     const double dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
     drop_sprites_if_stale(dpr);

@@ -25,6 +25,7 @@ struct OverlayMarker {
     QPointF pos;    // centre on screen (device px of the map area)
     Kind kind = Kind::Free;
     QString label;  // empty when labels are hidden at this zoom
+    bool operator==(const OverlayMarker&) const = default;
 };
 
 // The markers of the city's points, drawn in screen pixels over the picture so that they keep
@@ -56,6 +57,8 @@ public:
     // What a redraw would draw, in drawing order.
     std::vector<OverlayMarker> markers() const;
     void paint(QPainter& p) const;
+    // Draws these markers, as markers() gave them.
+    void paint(QPainter& p, const std::vector<OverlayMarker>& list) const;
     // Draws the markers' sprites for that pixel ratio ahead of the first paint.
     static void prepare(double dpr);
 
