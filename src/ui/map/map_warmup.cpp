@@ -73,15 +73,17 @@ void MapWarmup::plan() {
 void MapWarmup::paint(QWidget* widget) {
     // What its first resize asks once it is shown: a hidden widget gets no resize event.
     if (widget->hasHeightForWidth()) widget->heightForWidth(widget->width());
-    // At the window's pixel ratio: glyphs are cached per scale.
+    // At the window's pixel ratio and at its place in the window: glyphs are cached per scale, and
+    // a text's picture per place between device pixels.
+    if (widget->size().isEmpty()) return;
     const qreal ratio = window_.devicePixelRatioF();
-    const QSize pixels = widget->size() * ratio;
-    if (pixels.isEmpty()) return;
+    const QPoint place = widget->mapTo(copy_.get(), QPoint(0, 0));
+    const QSize pixels = QSize(place.x() + widget->width(), place.y() + widget->height()) * ratio;
     if (scratch_.width() < pixels.width() || scratch_.height() < pixels.height())
         scratch_ = QPixmap(pixels.expandedTo(scratch_.size()));
     scratch_.setDevicePixelRatio(ratio);
     QPainter p(&scratch_);
-    widget->render(&p, QPoint(), QRegion(), QWidget::RenderFlags());
+    widget->render(&p, place, QRegion(), QWidget::RenderFlags());
 }
 
 }  // namespace bodro
