@@ -262,10 +262,12 @@ KitButton* tile(const QString& icon, const QString& label, std::function<void()>
 // --- labels ---
 
 QLabel* label(const QString& text, int font_size, std::optional<QColor> color) {
-    auto* l = new KitLabel(text);
-    // Game texts (addresses, names from a save) are never markup.
+    auto* l = new KitLabel;
+    // Game texts (addresses, names from a save) are never markup. The format and the font come
+    // before the text, so that the label takes the text in once.
     l->setTextFormat(Qt::PlainText);
     l->setFont(UiTheme::font(font_size));
+    l->setText(text);
     // Inside a button (a tile) a label paints with the button's text role, so every text role
     // gets the colour and the label keeps to WindowText.
     const QColor c = color.value_or(UiTheme::COL_TEXT);
