@@ -275,8 +275,13 @@ void MapView::paint_layer(QPainter& painter, Still& kept, QPointF origin, double
     const double ratio = device_ratio_of(painter);
     const QSize size = (view.size() * ratio).toSize().expandedTo(QSize(1, 1));
     const double scale = UiTheme::content_scale();
+    // The view's corner may fall between device pixels (a widget 61 px down at 2.75 starts at 167.75):
+    // the markers are placed in the layer as they would be on the device, and the layer copied to
+    // the device pixel nearest the corner.
+    const QPointF corner = painter.deviceTransform().map(view.topLeft());
+    const QPointF phase = corner - QPointF(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5));
     if (kept.layer.size() != size || kept.layer.devicePixelRatio() != ratio || kept.layered != kept.painted ||
-        kept.markers != markers || kept.markers_scale != scale) {
+        kept.markers != markers || kept.markers_scale != scale || kept.phase != phase) {
         // Opaque where the picture fills the view, so that the copy is a plain one.
         const bool fills = QRectF(origin, QSizeF(MapCamera::WORLD_W, MapCamera::WORLD_H) * zoom).contains(view);
         const QImage::Format format = fills ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
@@ -284,12 +289,13 @@ void MapView::paint_layer(QPainter& painter, Still& kept, QPointF origin, double
         kept.layer.setDevicePixelRatio(ratio);
         if (!fills) kept.layer.fill(Qt::transparent);
         QPainter q(&kept.layer);
-        q.translate(-view.topLeft());
+        q.translate(phase / ratio - view.topLeft());
         kept.picture.draw(q, *visuals_, origin, zoom, view);
         overlay_.paint(q, markers);
         kept.layered = kept.painted;
         kept.markers = std::move(markers);
         kept.markers_scale = scale;
+        kept.phase = phase;
     }
     kit::draw_device_image(painter, view.topLeft(), kept.layer);
 }

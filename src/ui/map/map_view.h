@@ -160,11 +160,12 @@ private:
         CityStill picture;
         PaintedView painted;
         // The picture with the markers over it, for the view `layered`, and those markers at the
-        // content scale they were drawn at.
+        // content scale they were drawn at, placed `phase` device pixels past the layer's corner.
         QImage layer;
         PaintedView layered;
         std::vector<OverlayMarker> markers;
         double markers_scale = 0.0;
+        QPointF phase;
         void clear() {
             picture.clear();
             layer = QImage();
