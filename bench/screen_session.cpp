@@ -41,9 +41,11 @@ constexpr int DEFAULT_ROUNDS = 200;
 constexpr int DAYS = 100;
 constexpr double SPEED = 4.0;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
-// Before each reading the event loop runs this long, so that work a visit started (a picture on
-// the pool, a deferred deletion, a save on its worker) is done and both readings see the same.
-constexpr int SETTLE_MS = 500;
+// Before each reading the event loop runs this long, as when the player rests on a screen: work a
+// visit started (a picture on the pool, a deferred deletion, a save on its worker, the game's own
+// hand-back of freed memory half a second after a screen change) is done, and both readings see
+// the same.
+constexpr int SETTLE_MS = 1000;
 constexpr int PAINT_WAIT_MS = 2000;
 
 // A field of /proc/self/status ("VmRSS", "VmHWM") in MB.
@@ -75,6 +77,7 @@ public:
     Session(AppWindow& window, int rounds, int frames_per_visit)
         : window_(window), rounds_(rounds), frames_per_visit_(frames_per_visit) {
         connect(&ticks_, &QTimer::timeout, this, &Session::tick);
+        qApp->installEventFilter(this);
     }
 
     void start() {
@@ -88,7 +91,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched == window_.router().current()) painted_ = true;
+        // Drawn once any of it is: the menu's own background waits under its splash.
+        if (painted_ || event->type() != QEvent::Paint) return false;
+        QWidget* shown = window_.router().current();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (shown && widget && (widget == shown || shown->isAncestorOf(widget))) painted_ = true;
         return false;
     }
 
@@ -98,7 +105,6 @@ private:
         window_.router().go(Router::SCREEN_IDS[screen]);
         painted_ = false;
         paint_deadline_.setRemainingTime(PAINT_WAIT_MS);
-        if (QWidget* shown = window_.router().current()) shown->installEventFilter(this);
     }
 
     void tick() {
