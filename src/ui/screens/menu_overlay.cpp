@@ -1,10 +1,17 @@
 #include "ui/screens/menu_overlay.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QPaintEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace bodro {
+
+namespace {
+constexpr double DIM_BAND_DEVICE_ROWS = 64.0;
+}  // namespace
 
 DimOverlay::DimOverlay(QWidget* parent, double dim_alpha) : QWidget(parent), dim_alpha_(dim_alpha) {
     if (parent) {
@@ -48,9 +55,18 @@ bool DimOverlay::event(QEvent* event) {
     }
 }
 
-void DimOverlay::paintEvent(QPaintEvent*) {
+void DimOverlay::paintEvent(QPaintEvent* event) {
+    // In bands: Qt's raster engine hands a translucent fill of more than 96 device rows to its
+    // thread pool, whose threads the first such fill starts (up to one per core) and which expire
+    // after 30 s idle; a band of 64 rows is blended on this thread, which for one dim layer
+    // is quicker than waking them.
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, dim_alpha_));
+    const QColor dim = QColor::fromRgbF(0, 0, 0, dim_alpha_);
+    const QRect area = event->rect();
+    const double ratio = devicePixelRatioF();
+    const int band = std::max(1, static_cast<int>(DIM_BAND_DEVICE_ROWS / ratio));
+    for (int y = area.top(); y <= area.bottom(); y += band)
+        p.fillRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)), dim);
 }
 
 }  // namespace bodro

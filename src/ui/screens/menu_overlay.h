@@ -15,7 +15,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
     // A press and release that both landed on the dim layer itself (not on a child).
     virtual void backdrop_tapped() {}
 
