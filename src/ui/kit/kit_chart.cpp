@@ -110,8 +110,7 @@ KitChart::Frame KitChart::frame(const QSizeF& size) const {
     return f;
 }
 
-std::vector<KitChart::Tick> KitChart::ticks(const QSizeF& size) const {
-    const Frame f = frame(size);
+std::vector<KitChart::Tick> KitChart::ticks(const Frame& f) const {
     std::vector<Tick> out;
     const int steps = static_cast<int>(std::lround((f.hi - f.lo) / f.step));
     for (int i = 0; i <= steps; ++i) {
@@ -122,8 +121,7 @@ std::vector<KitChart::Tick> KitChart::ticks(const QSizeF& size) const {
     return out;
 }
 
-std::vector<KitChart::DayLabel> KitChart::day_labels(const QSizeF& size) const {
-    const Frame f = frame(size);
+std::vector<KitChart::DayLabel> KitChart::day_labels(const Frame& f) const {
     std::vector<DayLabel> out;
     const int count = static_cast<int>(values_.size());
     if (count == 0) return out;
@@ -147,10 +145,9 @@ std::vector<KitChart::DayLabel> KitChart::day_labels(const QSizeF& size) const {
     return out;
 }
 
-std::vector<KitChart::Bar> KitChart::bars(const QSizeF& size) const {
+std::vector<KitChart::Bar> KitChart::bars(const Frame& f) const {
     std::vector<Bar> out;
     if (kind_ != Kind::BARS) return out;
-    const Frame f = frame(size);
     const double s = f.slot_width();
     const double zero = f.y(0.0);
     for (int i = f.first; i < static_cast<int>(values_.size()); ++i) {
@@ -163,10 +160,9 @@ std::vector<KitChart::Bar> KitChart::bars(const QSizeF& size) const {
     return out;
 }
 
-std::vector<QPointF> KitChart::line(const QSizeF& size) const {
+std::vector<QPointF> KitChart::line(const Frame& f) const {
     std::vector<QPointF> out;
     if (kind_ != Kind::LINE) return out;
-    const Frame f = frame(size);
     for (int i = f.first; i < static_cast<int>(values_.size()); ++i)
         out.emplace_back(f.plot.left() + (i - f.first + 0.5) * f.slot_width(), f.y(values_[static_cast<std::size_t>(i)]));
     return out;
@@ -241,7 +237,7 @@ void KitChart::paintEvent(QPaintEvent*) {
     p.setFont(label_font());
 
     const QColor dim = UiTheme::COL_TEXT_DIM;
-    const std::vector<Tick> value_ticks = ticks(size);
+    const std::vector<Tick> value_ticks = ticks(f);
     p.setPen(QPen(UiTheme::with_alpha(dim, 0.3), 1.0));
     for (const Tick& t : value_ticks) p.drawLine(QPointF(f.plot.left(), t.y), QPointF(f.plot.right(), t.y));
     p.setPen(dim);
@@ -254,8 +250,8 @@ void KitChart::paintEvent(QPaintEvent*) {
         p.fillRect(QRectF(x, f.plot.top(), f.slot_width(), f.plot.height()), UiTheme::with_alpha(UiTheme::COL_TEXT, 0.12));
     }
 
-    for (const Bar& bar : bars(size)) p.fillRect(bar.rect, bar.color);
-    const std::vector<QPointF> points = line(size);
+    for (const Bar& bar : bars(f)) p.fillRect(bar.rect, bar.color);
+    const std::vector<QPointF> points = line(f);
     if (!points.empty()) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(gain_colour(), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -273,7 +269,7 @@ void KitChart::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(f.plot.left(), zero), QPointF(f.plot.right(), zero));
 
     p.setPen(dim);
-    for (const DayLabel& d : day_labels(size))
+    for (const DayLabel& d : day_labels(f))
         p.drawText(QRectF(d.x - 30, f.plot.bottom() + 2, 60, DAY_BAND - 2), Qt::AlignHCenter | Qt::AlignTop, d.text);
 }
 

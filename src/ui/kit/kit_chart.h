@@ -67,10 +67,15 @@ public:
     void set_value_text(std::function<QString(double)> text) { value_text_ = std::move(text); }
 
     Frame frame(const QSizeF& size) const;
-    std::vector<Tick> ticks(const QSizeF& size) const;
-    std::vector<DayLabel> day_labels(const QSizeF& size) const;
-    std::vector<Bar> bars(const QSizeF& size) const;
-    std::vector<QPointF> line(const QSizeF& size) const;
+    std::vector<Tick> ticks(const QSizeF& size) const { return ticks(frame(size)); }
+    std::vector<DayLabel> day_labels(const QSizeF& size) const { return day_labels(frame(size)); }
+    std::vector<Bar> bars(const QSizeF& size) const { return bars(frame(size)); }
+    std::vector<QPointF> line(const QSizeF& size) const { return line(frame(size)); }
+    // The same in a frame already worked out (it measures every tick's text): a paint takes it once.
+    std::vector<Tick> ticks(const Frame& f) const;
+    std::vector<DayLabel> day_labels(const Frame& f) const;
+    std::vector<Bar> bars(const Frame& f) const;
+    std::vector<QPointF> line(const Frame& f) const;
     // The value index under a logical point, or -1.
     int index_at(const QPointF& point, const QSizeF& size) const;
     QSizeF logical_size() const;
