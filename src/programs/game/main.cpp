@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     if (options.quit_after_first_frame) app.installEventFilter(&quitter);
     // The icon is for the task bar, which can wait for the first frame.
     bodro::IdleSteps after_first_frame;
-    after_first_frame.add([] { QApplication::setWindowIcon(bodro::app_icon()); });
+    after_first_frame.add([] { bodro::set_app_icon_in_background(); });
     after_first_frame.start_after_first_paint(&app);
     window.show();
     // The keyboard's from the start, also where no window manager hands it over.

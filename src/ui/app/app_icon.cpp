@@ -1,15 +1,26 @@
 #include "ui/app/app_icon.h"
 
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
+#include <QThreadPool>
 
 namespace bodro {
 
-QImage paint_icon(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+namespace {
+
+// The sizes a task bar asks for.
+constexpr std::array<int, 4> ICON_SIZES = {48, 64, 128, 256};
+
+void paint_icon_on(QImage& image) {
+    const int size = image.width();
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -76,13 +87,43 @@ QImage paint_icon(int size) {
     p.drawEllipse(QPointF(128, 148), 7, 7);
 
     p.end();
+}
+
+QIcon icon_of(const std::vector<QImage>& images) {
+    QIcon icon;
+    for (const QImage& image : images) icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
+
+// Allocated on the calling thread: a worker's own allocations would stay in its malloc arena.
+std::vector<QImage> blank_icons() {
+    std::vector<QImage> images;
+    for (const int size : ICON_SIZES) images.emplace_back(size, size, QImage::Format_ARGB32_Premultiplied);
+    return images;
+}
+
+}  // namespace
+
+QImage paint_icon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    paint_icon_on(image);
     return image;
 }
 
 QIcon app_icon() {
-    QIcon icon;
-    for (int size : {48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(paint_icon(size)));
-    return icon;
+    std::vector<QImage> images = blank_icons();
+    for (QImage& image : images) paint_icon_on(image);
+    return icon_of(images);
+}
+
+void set_app_icon_in_background() {
+    auto images = std::make_shared<std::vector<QImage>>(blank_icons());
+    QThreadPool::globalInstance()->start([images] {
+        for (QImage& image : *images) paint_icon_on(image);
+        // Pixmaps are made on the interface thread. An application already going drops the call.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [images] { QGuiApplication::setWindowIcon(icon_of(*images)); }, Qt::QueuedConnection);
+    });
 }
 
 }  // namespace bodro
