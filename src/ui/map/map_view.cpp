@@ -201,21 +201,39 @@ MapView::Still& MapView::still() {
     return kept;
 }
 
-void MapView::prepare(QSizeF view, double ratio) {
-    const std::shared_ptr<const CityVisuals> visuals = CityPicture::instance().ready();
-    if (!visuals || visuals->is_empty()) return;
-    MapCamera camera(UiTheme::content_scale());
-    camera.resized(view);
-    if (!camera.fitted() || wants_close_up(*visuals, camera.zoom(), ratio)) return;
+bool MapView::fitted_for(QRectF place, double ratio, const CityVisuals*& visuals, MapCamera& camera) {
+    visuals = CityPicture::instance().ready().get();
+    if (!visuals || visuals->is_empty()) return false;
+    camera.set_content_scale(UiTheme::content_scale());
+    camera.resized(place.size());
+    return camera.fitted() && !wants_close_up(*visuals, camera.zoom(), ratio);
+}
+
+void MapView::prepare_picture(QRectF place, double ratio) {
+    const CityVisuals* visuals = nullptr;
+    MapCamera camera;
+    if (!fitted_for(place, ratio, visuals, camera)) return;
     // The still is made at the painter's ratio and copied onto it: one pixel of it is enough.
     QImage target(1, 1, QImage::Format_RGB32);
     target.setDevicePixelRatio(ratio);
     QPainter p(&target);
     Still& kept = still();
     const QPointF origin = camera.world_origin_on_screen();
-    kept.picture.draw(p, *visuals, origin, camera.zoom(), QRectF(QPointF(0, 0), view));
-    kept.painted = {origin, camera.zoom(), view, ratio};
-    PointsOverlay::prepare(ratio);
+    kept.picture.draw(p, *visuals, origin, camera.zoom(), QRectF(QPointF(0, 0), place.size()));
+    kept.painted = {origin, camera.zoom(), place.size(), ratio};
+}
+
+void MapView::prepare_markers(Services& services, QRectF place, double ratio) {
+    const CityVisuals* visuals = nullptr;
+    MapCamera camera;
+    if (!fitted_for(place, ratio, visuals, camera)) return;
+    Still& kept = still();
+    const PaintedView painted{camera.world_origin_on_screen(), camera.zoom(), place.size(), ratio};
+    if (kept.painted != painted) return;
+    PointsOverlay overlay(services.game, services.economy);
+    overlay.set_camera(camera.position(), camera.zoom(), place.size());
+    update_layer(kept, *visuals, overlay, painted.origin, painted.zoom, QRectF(QPointF(0, 0), place.size()), ratio,
+                 place.topLeft() * ratio);
 }
 
 void MapView::paint_map(QPainter& painter, bool smooth) {
@@ -269,35 +287,39 @@ void MapView::paint_map(QPainter& painter, bool smooth) {
 }
 
 void MapView::paint_layer(QPainter& painter, Still& kept, QPointF origin, double zoom, const QRectF& view) {
-    // The markers change far less often than the map repaints (a machine breaks, a day ends): the
-    // picture with the markers over it is one copy while they stay as they are.
-    std::vector<OverlayMarker> markers = overlay_.markers();
-    const double ratio = device_ratio_of(painter);
-    const QSize size = (view.size() * ratio).toSize().expandedTo(QSize(1, 1));
-    const double scale = UiTheme::content_scale();
     // The view's corner may fall between device pixels (a widget 61 px down at 2.75 starts at 167.75):
     // the markers are placed in the layer as they would be on the device, and the layer copied to
     // the device pixel nearest the corner.
     const QPointF corner = painter.deviceTransform().map(view.topLeft());
-    const QPointF phase = corner - QPointF(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5));
-    if (kept.layer.size() != size || kept.layer.devicePixelRatio() != ratio || kept.layered != kept.painted ||
-        kept.markers != markers || kept.markers_scale != scale || kept.phase != phase) {
-        // Opaque where the picture fills the view, so that the copy is a plain one.
-        const bool fills = QRectF(origin, QSizeF(MapCamera::WORLD_W, MapCamera::WORLD_H) * zoom).contains(view);
-        const QImage::Format format = fills ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
-        if (kept.layer.size() != size || kept.layer.format() != format) kept.layer = QImage(size, format);
-        kept.layer.setDevicePixelRatio(ratio);
-        if (!fills) kept.layer.fill(Qt::transparent);
-        QPainter q(&kept.layer);
-        q.translate(phase / ratio - view.topLeft());
-        kept.picture.draw(q, *visuals_, origin, zoom, view);
-        overlay_.paint(q, markers);
-        kept.layered = kept.painted;
-        kept.markers = std::move(markers);
-        kept.markers_scale = scale;
-        kept.phase = phase;
-    }
+    update_layer(kept, *visuals_, overlay_, origin, zoom, view, device_ratio_of(painter), corner);
     kit::draw_device_image(painter, view.topLeft(), kept.layer);
+}
+
+void MapView::update_layer(Still& kept, const CityVisuals& visuals, const PointsOverlay& overlay, QPointF origin,
+                           double zoom, const QRectF& view, double ratio, QPointF corner) {
+    // The markers change far less often than the map repaints (a machine breaks, a day ends): the
+    // picture with the markers over it is one copy while they stay as they are.
+    std::vector<OverlayMarker> markers = overlay.markers();
+    const QSize size = (view.size() * ratio).toSize().expandedTo(QSize(1, 1));
+    const double scale = UiTheme::content_scale();
+    const QPointF phase = corner - QPointF(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5));
+    if (kept.layer.size() == size && kept.layer.devicePixelRatio() == ratio && kept.layered == kept.painted &&
+        kept.markers == markers && kept.markers_scale == scale && kept.phase == phase)
+        return;
+    // Opaque where the picture fills the view, so that the copy is a plain one.
+    const bool fills = QRectF(origin, QSizeF(MapCamera::WORLD_W, MapCamera::WORLD_H) * zoom).contains(view);
+    const QImage::Format format = fills ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    if (kept.layer.size() != size || kept.layer.format() != format) kept.layer = QImage(size, format);
+    kept.layer.setDevicePixelRatio(ratio);
+    if (!fills) kept.layer.fill(Qt::transparent);
+    QPainter q(&kept.layer);
+    q.translate(phase / ratio - view.topLeft());
+    kept.picture.draw(q, visuals, origin, zoom, view);
+    overlay.paint(q, markers);
+    kept.layered = kept.painted;
+    kept.markers = std::move(markers);
+    kept.markers_scale = scale;
+    kept.phase = phase;
 }
 
 void MapView::paintEvent(QPaintEvent*) {

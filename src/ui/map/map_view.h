@@ -65,10 +65,11 @@ public:
     // size; paintEvent uses it, and so do the benchmark and the screenshots.
     void paint_map(QPainter& painter, bool smooth = true);
 
-    // Readies the first frame of a map view of that size at that pixel ratio, fitted, before one is
-    // built: the picture's still and the markers' sprites, which every map view shares. Nothing
-    // while the game's picture is still loading.
-    static void prepare(QSizeF view, double ratio);
+    // Ready the first frame of a map view at that place in the window (logical px) and pixel ratio,
+    // fitted, before one is built, in two steps: the picture's still, then the layer of the markers
+    // over it, which every map view shares. Nothing while the game's picture is still loading.
+    static void prepare_picture(QRectF place, double ratio);
+    static void prepare_markers(Services& services, QRectF place, double ratio);
 
     // The city picture (the game's, CityPicture, unless set); an empty one shows nothing and is
     // never refined.
@@ -128,8 +129,13 @@ private:
     void refine();
     bool wants_close_up() const;
     static bool wants_close_up(const CityVisuals& visuals, double zoom, double ratio);
+    // The game's picture and a camera fitted to `place`, unless a close-up would cover it.
+    static bool fitted_for(QRectF place, double ratio, const CityVisuals*& visuals, MapCamera& camera);
     struct Still;
     void paint_layer(QPainter& painter, Still& kept, QPointF origin, double zoom, const QRectF& view);
+    // The layer for these markers, the view's corner at `corner` device px in the window.
+    static void update_layer(Still& kept, const CityVisuals& visuals, const PointsOverlay& overlay, QPointF origin,
+                             double zoom, const QRectF& view, double ratio, QPointF corner);
     void picture_arrived();
     bool ignore_mouse(const QMouseEvent* e) const;
 

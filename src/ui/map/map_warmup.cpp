@@ -59,10 +59,10 @@ void MapWarmup::plan() {
             if (w->layout()) w->layout()->activate();
         // Each part drawn on its own, a step each.
         for (QWidget* w : copy_->findChildren<QWidget*>()) steps_->add([this, w] { paint(w); });
-        // The map's picture in the place the HUD and the bar leave it.
-        steps_->add([this] {
-            MapView::prepare(QSizeF(copy_->layout()->itemAt(1)->geometry().size()), window_.devicePixelRatioF());
-        });
+        // The map's picture and its markers, a step each, in the place the HUD and the bar leave it.
+        const QRectF place(copy_->layout()->itemAt(1)->geometry());
+        steps_->add([this, place] { MapView::prepare_picture(place, window_.devicePixelRatioF()); });
+        steps_->add([this, place] { MapView::prepare_markers(services_, place, window_.devicePixelRatioF()); });
         steps_->add([this] {
             copy_.reset();
             scratch_ = QPixmap();

@@ -221,13 +221,6 @@ const PointsOverlay::Sprite& PointsOverlay::label_sprite(const QString& text, bo
     return labels.emplace(key, std::move(s)).first->second;
 }
 
-void PointsOverlay::prepare(double dpr) {
-    drop_sprites_if_stale(dpr);
-    for (const OverlayMarker::Kind kind :
-         {OverlayMarker::Kind::Owned, OverlayMarker::Kind::Broken, OverlayMarker::Kind::Empty, OverlayMarker::Kind::Free})
-        marker_sprite(kind, dpr);
-}
-
 void PointsOverlay::paint(QPainter& p) const { paint(p, markers()); }
 
 void PointsOverlay::paint(QPainter& p, const std::vector<OverlayMarker>& list) const {

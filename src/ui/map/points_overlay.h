@@ -59,8 +59,6 @@ public:
     void paint(QPainter& p) const;
     // Draws these markers, as markers() gave them.
     void paint(QPainter& p, const std::vector<OverlayMarker>& list) const;
-    // Draws the markers' sprites for that pixel ratio ahead of the first paint.
-    static void prepare(double dpr);
 
     static QColor owned_color();
     static QColor broken_color();
