@@ -21,8 +21,20 @@ void give_back_free_memory() {
 MemoryTrim::MemoryTrim(Router& router, QObject* parent) : QObject(parent) {
     settle_.setSingleShot(true);
     settle_.setInterval(SETTLE_MS);
-    connect(&settle_, &QTimer::timeout, this, &give_back_free_memory);
-    connect(&router, &Router::screen_changed, &settle_, qOverload<>(&QTimer::start));
+    longest_.setSingleShot(true);
+    longest_.setInterval(LONGEST_WAIT_MS);
+    connect(&settle_, &QTimer::timeout, this, &MemoryTrim::trim);
+    connect(&longest_, &QTimer::timeout, this, &MemoryTrim::trim);
+    connect(&router, &Router::screen_changed, this, [this] {
+        settle_.start();
+        if (!longest_.isActive()) longest_.start();
+    });
+}
+
+void MemoryTrim::trim() {
+    settle_.stop();
+    longest_.stop();
+    give_back_free_memory();
 }
 
 }  // namespace bodro
