@@ -70,5 +70,32 @@ TEST_F(MapLayerTest, EveryChangeOfTheMarkersShowsAtTheNextRepaint) {
     }
 }
 
+// The warm-up draws the picture a band of rows per step: the still is the one a single drawing makes.
+TEST(CityStillTest, APictureDrawnInBandsIsThePictureDrawnWhole) {
+    QImage picture(480, 632, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x ^ y) % 256));
+    const CityVisuals visuals(picture);
+    const QPointF origin(-13.37, -21.6);
+    const double zoom = 0.0913;
+    const QRectF view(0, 0, 393, 600);
+    for (const double dpr : {1.0, 2.75}) {
+        SCOPED_TRACE(dpr);
+        const auto copied = [&](CityStill& still) {
+            QImage target((view.size() * dpr).toSize(), QImage::Format_RGB32);
+            target.setDevicePixelRatio(dpr);
+            target.fill(Qt::black);
+            QPainter p(&target);
+            still.draw(p, visuals, origin, zoom, view);
+            return target;
+        };
+        CityStill whole, banded;
+        int steps = 1;
+        while (!banded.build(visuals, origin, zoom, view, dpr, 7)) ++steps;
+        EXPECT_GT(steps, 10);
+        EXPECT_EQ(copied(banded), copied(whole));
+    }
+}
+
 }  // namespace
 }  // namespace bodro

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,7 +161,18 @@ void CityVisuals::reading(int level, Rows rows, bool settled) const {
 void CityVisuals::release_pages() const { reading(-1, {}, true); }
 
 void CityStill::draw(QPainter& p, const CityVisuals& visuals, QPointF origin, double zoom, const QRectF& view) {
-    const qreal dpr = device_ratio_of(p);
+    paint_rows(visuals, origin, zoom, view, device_ratio_of(p), std::numeric_limits<int>::max());
+    kit::draw_device_image(p, view.topLeft(), image_);
+}
+
+bool CityStill::build(const CityVisuals& visuals, QPointF origin, double zoom, const QRectF& view, double dpr,
+                      int rows) {
+    paint_rows(visuals, origin, zoom, view, dpr, rows);
+    return drawn_ >= image_.height();
+}
+
+void CityStill::paint_rows(const CityVisuals& visuals, QPointF origin, double zoom, const QRectF& view, double dpr,
+                           int rows) {
     if (image_.isNull() || visuals_ != &visuals || origin_ != origin || zoom_ != zoom || view_ != view ||
         image_.devicePixelRatio() != dpr) {
         const QRectF world(origin, QSizeF(CityConfig::WORLD_WIDTH, CityConfig::WORLD_HEIGHT) * zoom);
@@ -171,17 +183,23 @@ void CityStill::draw(QPainter& p, const CityVisuals& visuals, QPointF origin, do
             image_ = QImage(size, fills ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(dpr);
         if (!fills) image_.fill(Qt::transparent);
-        QPainter q(&image_);
-        q.translate(-view.topLeft());
-        visuals.draw(q, origin, zoom, view, true);
-        // The copy stands for the picture until the camera moves: a mapped picture's pages go back.
-        visuals.release_pages();
         visuals_ = &visuals;
         origin_ = origin;
         zoom_ = zoom;
         view_ = view;
+        drawn_ = 0;
     }
-    kit::draw_device_image(p, view.topLeft(), image_);
+    const int to = static_cast<int>(std::min<qint64>(image_.height(), qint64(drawn_) + rows));
+    if (drawn_ >= to) return;
+    QPainter q(&image_);
+    // A band of whole device rows: each pixel of the picture is the same whichever band draws it.
+    q.setWorldTransform(QTransform::fromScale(1.0 / dpr, 1.0 / dpr));
+    q.setClipRect(QRect(0, drawn_, image_.width(), to - drawn_));
+    q.setWorldTransform(QTransform::fromTranslate(-view.x(), -view.y()));
+    visuals.draw(q, origin, zoom, view, true);
+    drawn_ = to;
+    // The copy stands for the picture until the camera moves: a mapped picture's pages go back.
+    if (drawn_ >= image_.height()) visuals.release_pages();
 }
 
 }  // namespace bodro

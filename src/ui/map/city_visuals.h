@@ -81,11 +81,18 @@ private:
 class CityStill {
 public:
     void draw(QPainter& p, const CityVisuals& visuals, QPointF origin, double zoom, const QRectF& view);
+    // Draws the still of that view at that pixel ratio `rows` device rows a call, for work spread
+    // over idle steps; true once it is whole, and draw() then only copies it.
+    bool build(const CityVisuals& visuals, QPointF origin, double zoom, const QRectF& view, double dpr, int rows);
     void clear() { image_ = QImage(); }
     bool is_held() const { return !image_.isNull(); }
 
 private:
+    // Draws the next `rows` rows, starting afresh when the still is for another view.
+    void paint_rows(const CityVisuals& visuals, QPointF origin, double zoom, const QRectF& view, double dpr, int rows);
+
     QImage image_;
+    int drawn_ = 0;  // rows of image_ drawn so far
     const CityVisuals* visuals_ = nullptr;
     QPointF origin_;
     double zoom_ = 0.0;

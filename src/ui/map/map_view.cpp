@@ -209,18 +209,14 @@ bool MapView::fitted_for(QRectF place, double ratio, const CityVisuals*& visuals
     return camera.fitted() && !wants_close_up(*visuals, camera.zoom(), ratio);
 }
 
-void MapView::prepare_picture(QRectF place, double ratio) {
+bool MapView::prepare_picture(QRectF place, double ratio, int rows) {
     const CityVisuals* visuals = nullptr;
     MapCamera camera;
-    if (!fitted_for(place, ratio, visuals, camera)) return;
-    // The still is made at the painter's ratio and copied onto it: one pixel of it is enough.
-    QImage target(1, 1, QImage::Format_RGB32);
-    target.setDevicePixelRatio(ratio);
-    QPainter p(&target);
+    if (!fitted_for(place, ratio, visuals, camera)) return true;
     Still& kept = still();
     const QPointF origin = camera.world_origin_on_screen();
-    kept.picture.draw(p, *visuals, origin, camera.zoom(), QRectF(QPointF(0, 0), place.size()));
     kept.painted = {origin, camera.zoom(), place.size(), ratio};
+    return kept.picture.build(*visuals, origin, camera.zoom(), QRectF(QPointF(0, 0), place.size()), ratio, rows);
 }
 
 void MapView::prepare_markers(Services& services, QRectF place, double ratio) {

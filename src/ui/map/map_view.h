@@ -66,9 +66,10 @@ public:
     void paint_map(QPainter& painter, bool smooth = true);
 
     // Ready the first frame of a map view at that place in the window (logical px) and pixel ratio,
-    // fitted, before one is built, in two steps: the picture's still, then the layer of the markers
-    // over it, which every map view shares. Nothing while the game's picture is still loading.
-    static void prepare_picture(QRectF place, double ratio);
+    // fitted, before one is built, in steps: the picture's still `rows` device rows a call (true once
+    // it is whole), then the layer of the markers over it, which every map view shares. Nothing
+    // while the game's picture is still loading.
+    static bool prepare_picture(QRectF place, double ratio, int rows);
     static void prepare_markers(Services& services, QRectF place, double ratio);
 
     // The city picture (the game's, CityPicture, unless set); an empty one shows nothing and is

@@ -17,6 +17,11 @@
 
 namespace bodro {
 
+namespace {
+// Device rows of the map's picture drawn in one step: a phone's width of them takes a few ms.
+constexpr int PICTURE_ROWS = 128;
+}  // namespace
+
 MapWarmup::MapWarmup(QWidget& window, Router& router, Services& services)
     : QObject(&window), window_(window), services_(services), steps_(new IdleSteps(this)) {
     plan();
@@ -59,10 +64,12 @@ void MapWarmup::plan() {
             if (w->layout()) w->layout()->activate();
         // Each part drawn on its own, a step each.
         for (QWidget* w : copy_->findChildren<QWidget*>()) steps_->add([this, w] { paint(w); });
-        // The map's picture and its markers, a step each, in the place the HUD and the bar leave it.
+        // The map's picture in bands, then its markers, in the place the HUD and the bar leave it.
         const QRectF place(copy_->layout()->itemAt(1)->geometry());
-        steps_->add([this, place] { MapView::prepare_picture(place, window_.devicePixelRatioF()); });
-        steps_->add([this, place] { MapView::prepare_markers(services_, place, window_.devicePixelRatioF()); });
+        const double ratio = window_.devicePixelRatioF();
+        for (int band = 0; band * PICTURE_ROWS < place.height() * ratio; ++band)
+            steps_->add([place, ratio] { MapView::prepare_picture(place, ratio, PICTURE_ROWS); });
+        steps_->add([this, place, ratio] { MapView::prepare_markers(services_, place, ratio); });
         steps_->add([this] {
             copy_.reset();
             scratch_ = QPixmap();
