@@ -8,7 +8,6 @@
 #include <QGraphicsOpacityEffect>
 
 #include "bench_support.h"
-#include "paint_counter.h"
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_map_screen.h"
@@ -95,13 +94,25 @@ void paint(QWidget* screen) {
     screen->window()->repaint();
 }
 
-// Whether a frame paints the screen itself: a figure that painted nothing would measure nothing.
+// Whether a frame paints the screen or a widget of it (the menu paints its splash, which covers
+// it): a figure that painted nothing would measure nothing.
+struct ScreenPaints : QObject {
+    QWidget* screen;
+    bool painted = false;
+    explicit ScreenPaints(QWidget* s) : screen(s) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Paint && w && (w == screen || screen->isAncestorOf(w))) painted = true;
+        return false;
+    }
+};
+
 bool paints(QWidget* screen) {
-    PaintCounter counter;
-    screen->installEventFilter(&counter);
+    ScreenPaints counter(screen);
+    qApp->installEventFilter(&counter);
     paint(screen);
-    screen->removeEventFilter(&counter);
-    return counter.paints > 0;
+    qApp->removeEventFilter(&counter);
+    return counter.painted;
 }
 
 // The screen as a switch builds it: construction, show (polish and layout) and the first frame.
