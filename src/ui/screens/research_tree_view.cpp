@@ -4,6 +4,7 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <set>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -24,6 +25,7 @@
 #include "core/catalog.h"
 #include "core/econ.h"
 #include "core/money.h"
+#include "ui/kit/idle_steps.h"
 #include "ui/kit/key_navigation.h"
 #include "ui/kit/kit_factory.h"
 #include "ui/kit/kit_widgets.h"
@@ -273,7 +275,7 @@ void TreeLinks::paintEvent(QPaintEvent*) {
 
 // --- view ---
 
-ResearchTreeView::ResearchTreeView(QWidget* parent) : QWidget(parent) {
+ResearchTreeView::ResearchTreeView(QWidget* parent) : QWidget(parent), later_(new IdleSteps(this)) {
     static const bool nodes_heard = (QAccessible::installFactory(node_factory), true);
     (void)nodes_heard;
     setObjectName(QStringLiteral("ResearchTreeView"));
@@ -372,25 +374,60 @@ void ResearchTreeView::rebuild(const std::vector<ResearchPtr>& research) {
     }
     const QRectF bounds = layout_.bounds();
     layer_ = new TreeLinks(layout_.links, bounds, this, old_layer);
+    waiting_.clear();
+    std::set<std::string> seen;
     for (const ResearchPtr& n : research) {
-        if (!n || !n->data || boxes_.count(n->data->id)) continue;
-        KitPanel* box = make_box(*n);
-        box->setParent(layer_);
-        const QRectF r = layout_.hits[boxes_.size()].second;
-        box->move(UiTheme::px(r.left() - bounds.left()), UiTheme::px(r.top() - bounds.top()));
-        boxes_[n->data->id] = box;
+        if (!n || !n->data || !seen.insert(n->data->id).second) continue;
+        waiting_.push_back({n, layout_.hits[seen.size() - 1].second});
     }
+    // Once the view has its size, a new tree (a research done) is built whole at once.
+    if (sized_) build_waiting_boxes();
     place_layer();
     layer_->show();
     place_focus_ring();
 }
 
-KitPanel* ResearchTreeView::node_box(const std::string& tech_id) const {
+void ResearchTreeView::place_box(const VMResearch& node, const QRectF& at) {
+    KitPanel* box = make_box(node);
+    box->setParent(layer_);
+    const QRectF bounds = layout_.bounds();
+    box->move(UiTheme::px(at.left() - bounds.left()), UiTheme::px(at.top() - bounds.top()));
+    // A layer on screen shows a new child only when told.
+    if (layer_->isVisible()) box->show();
+    boxes_[node.data->id] = box;
+}
+
+void ResearchTreeView::build_boxes_in_view() {
+    const double scale = std::max(UiTheme::content_scale(), 1e-9);
+    const QRectF view(QPointF(0, 0), QSizeF(size()) / scale);
+    std::vector<WaitingBox> later;
+    for (WaitingBox& w : waiting_) {
+        if (view.intersects(w.at.translated(offset_))) place_box(*w.node, w.at);
+        else later.push_back(std::move(w));
+    }
+    waiting_ = std::move(later);
+    if (waiting_.empty()) return;
+    later_->add([this] { build_waiting_boxes(); });
+    later_->start_after_first_paint(this);
+}
+
+void ResearchTreeView::build_waiting_boxes() {
+    // Taken first: a box's building may ask for a box.
+    const std::vector<WaitingBox> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (const WaitingBox& w : waiting) place_box(*w.node, w.at);
+}
+
+KitPanel* ResearchTreeView::node_box(const std::string& tech_id) {
+    const auto waits = [&tech_id](const WaitingBox& w) { return w.node->data->id == tech_id; };
+    if (std::any_of(waiting_.begin(), waiting_.end(), waits)) build_waiting_boxes();
     const auto it = boxes_.find(tech_id);
     return it == boxes_.end() ? nullptr : it->second;
 }
 
 void ResearchTreeView::move_tree(const QPointF& delta) {
+    // What the move brings into view must be there.
+    build_waiting_boxes();
     moved_ = true;
     offset_ += delta;
     place_layer();
@@ -412,9 +449,16 @@ QPointF ResearchTreeView::opening_offset() const {
 
 void ResearchTreeView::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (moved_) return;
-    offset_ = opening_offset();
-    place_layer();
+    if (!moved_) {
+        offset_ = opening_offset();
+        place_layer();
+    }
+    // The first size is the first frame's view; a later one may show any part of the tree.
+    if (sized_) build_waiting_boxes();
+    else if (!size().isEmpty()) {
+        sized_ = true;
+        build_boxes_in_view();
+    }
 }
 
 void ResearchTreeView::place_layer() {

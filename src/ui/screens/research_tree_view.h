@@ -19,6 +19,8 @@ class QPainter;
 
 namespace bodro {
 
+class IdleSteps;
+
 class KitPanel;
 
 // The tree's drawing layer: the links, with the node boxes as children above them. It takes no
@@ -73,8 +75,8 @@ public:
     const TreeLayout& layout() const { return layout_; }
     QPointF offset() const { return offset_; }
     TreeLinks* layer() const { return layer_; }
-    // The box of a technology id, or nullptr.
-    KitPanel* node_box(const std::string& tech_id) const;
+    // The box of a technology id, or nullptr. Boxes still waiting are built first.
+    KitPanel* node_box(const std::string& tech_id);
     // Moves the tree by a movement in logical pixels (no bounds).
     void move_tree(const QPointF& delta);
 
@@ -111,6 +113,11 @@ protected:
 
 private:
     KitPanel* make_box(const VMResearch& node) const;
+    void place_box(const VMResearch& node, const QRectF& at);
+    // Before the first frame only the boxes in view are built; the others wait for the frame after
+    // it, or for whatever needs one sooner (a drag, a key, a question for a box).
+    void build_boxes_in_view();
+    void build_waiting_boxes();
     void place_layer();
     QPointF opening_offset() const;
     void place_focus_ring();
@@ -121,6 +128,13 @@ private:
     TreeLayout layout_;
     QPointer<TreeLinks> layer_;
     std::map<std::string, KitPanel*> boxes_;
+    struct WaitingBox {
+        ResearchPtr node;
+        QRectF at;  // in the layout's logical pixels
+    };
+    std::vector<WaitingBox> waiting_;
+    IdleSteps* later_;
+    bool sized_ = false;  // laid out in the window once: the view's size is known
     QPointF offset_ = OPENING_MARGIN;
     bool moved_ = false;  // by the player
     std::vector<std::string> startable_;
