@@ -2,6 +2,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "programs/game/capture_run.h"
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     const std::unique_ptr<QApplication> application = bodro::open_application(argc, argv);
+    // Qt's font database tears fontconfig down with the application: on every way out, the
+    // warm-up is over before that.
+    const auto fonts_read = qScopeGuard([&fonts] { fonts.wait(); });
     QApplication& app = *application;
     QApplication::setApplicationName(QStringLiteral("bodropolis"));
     QGuiApplication::setDesktopFileName(QStringLiteral("bodropolis"));
