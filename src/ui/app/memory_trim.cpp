@@ -16,6 +16,8 @@ void give_back_free_memory() {
 #endif
 }
 
+MemoryTrim* current = nullptr;
+
 }  // namespace
 
 MemoryTrim::MemoryTrim(Router& router, QObject* parent) : QObject(parent) {
@@ -25,10 +27,21 @@ MemoryTrim::MemoryTrim(Router& router, QObject* parent) : QObject(parent) {
     longest_.setInterval(LONGEST_WAIT_MS);
     connect(&settle_, &QTimer::timeout, this, &MemoryTrim::trim);
     connect(&longest_, &QTimer::timeout, this, &MemoryTrim::trim);
-    connect(&router, &Router::screen_changed, this, [this] {
-        settle_.start();
-        if (!longest_.isActive()) longest_.start();
-    });
+    connect(&router, &Router::screen_changed, this, &MemoryTrim::schedule);
+    current = this;
+}
+
+MemoryTrim::~MemoryTrim() {
+    if (current == this) current = nullptr;
+}
+
+void MemoryTrim::let_go() {
+    if (current) current->schedule();
+}
+
+void MemoryTrim::schedule() {
+    settle_.start();
+    if (!longest_.isActive()) longest_.start();
 }
 
 void MemoryTrim::trim() {

@@ -7,6 +7,7 @@
 #endif
 
 #include "core/city.h"
+#include "ui/app/memory_trim.h"
 #include "ui/map/city_painter.h"
 #include "ui/map/city_plan.h"
 
@@ -86,6 +87,7 @@ void CityRefiner::ensure(const QRectF& seen, double zoom, double margin, double 
 
 void CityRefiner::finished(quint64 generation, Tile tile) {
     if (generation != generation_->load()) return;  // superseded while on its way
+    if (!tile_.is_null()) MemoryTrim::let_go();
     tile_ = std::move(tile);
     pending_ = Tile{};
     busy_ = false;
@@ -94,6 +96,7 @@ void CityRefiner::finished(quint64 generation, Tile tile) {
 
 void CityRefiner::clear() {
     ++*generation_;
+    if (!tile_.is_null()) MemoryTrim::let_go();
     tile_ = Tile{};
     pending_ = Tile{};
     busy_ = false;

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include "core/city.h"
+#include "ui/app/memory_trim.h"
 #include "ui/kit/device_image.h"
 #include "ui/map/city_levels.h"
 
@@ -198,8 +199,12 @@ void CityStill::paint_rows(const CityVisuals& visuals, QPointF origin, double zo
     q.setWorldTransform(QTransform::fromTranslate(-view.x(), -view.y()));
     visuals.draw(q, origin, zoom, view, true);
     drawn_ = to;
-    // The copy stands for the picture until the camera moves: a mapped picture's pages go back.
-    if (drawn_ >= image_.height()) visuals.release_pages();
+    // The copy stands for the picture until the camera moves: a mapped picture's pages go back,
+    // and so do the pictures the frames in motion let go.
+    if (drawn_ >= image_.height()) {
+        visuals.release_pages();
+        MemoryTrim::let_go();
+    }
 }
 
 }  // namespace bodro
