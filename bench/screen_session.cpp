@@ -77,7 +77,6 @@ public:
     Session(AppWindow& window, int rounds, int frames_per_visit)
         : window_(window), rounds_(rounds), frames_per_visit_(frames_per_visit) {
         connect(&ticks_, &QTimer::timeout, this, &Session::tick);
-        qApp->installEventFilter(this);
     }
 
     void start() {
@@ -89,30 +88,20 @@ public:
     // Visits whose screen was not painted within PAINT_WAIT_MS.
     int unpainted = 0;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // Drawn once any of it is: the menu's own background waits under its splash.
-        if (painted_ || event->type() != QEvent::Paint) return false;
-        QWidget* shown = window_.router().current();
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (shown && widget && (widget == shown || shown->isAncestorOf(widget))) painted_ = true;
-        return false;
-    }
-
 private:
     void visit(qsizetype screen) {
         screen_ = screen;
         window_.router().go(Router::SCREEN_IDS[screen]);
-        painted_ = false;
+        shown_paints_.watch(window_.router().current());
         paint_deadline_.setRemainingTime(PAINT_WAIT_MS);
     }
 
     void tick() {
         // The player sees each screen: its frames begin once it has been drawn.
-        if (!painted_) {
+        if (shown_paints_.paints == 0) {
             if (!paint_deadline_.hasExpired()) return;
             ++unpainted;
-            painted_ = true;
+            shown_paints_.paints = 1;
         }
         const bool paused = window_.context().services.game.is_paused();
         emit window_.frames().frame(FRAME_SECONDS);
@@ -143,7 +132,7 @@ private:
     const int frames_per_visit_;
     QTimer ticks_;
     int frames_ = 0;
-    bool painted_ = false;
+    bench::TreePaintCounter shown_paints_;
     QDeadlineTimer paint_deadline_;
     qsizetype screen_ = 0;
     int round_ = 0;

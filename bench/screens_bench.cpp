@@ -8,6 +8,7 @@
 #include <QGraphicsOpacityEffect>
 
 #include "bench_support.h"
+#include "paint_counter.h"
 #include "ui/app/screen.h"
 #include "ui/kit/ui_theme.h"
 #include "ui/map/city_map_screen.h"
@@ -94,25 +95,11 @@ void paint(QWidget* screen) {
     screen->window()->repaint();
 }
 
-// Whether a frame paints the screen or a widget of it (the menu paints its splash, which covers
-// it): a figure that painted nothing would measure nothing.
-struct ScreenPaints : QObject {
-    QWidget* screen;
-    bool painted = false;
-    explicit ScreenPaints(QWidget* s) : screen(s) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (e->type() == QEvent::Paint && w && (w == screen || screen->isAncestorOf(w))) painted = true;
-        return false;
-    }
-};
-
+// Whether a frame paints the screen: a figure that painted nothing would measure nothing.
 bool paints(QWidget* screen) {
-    ScreenPaints counter(screen);
-    qApp->installEventFilter(&counter);
+    const TreePaintCounter counter(screen);
     paint(screen);
-    qApp->removeEventFilter(&counter);
-    return counter.painted;
+    return counter.paints > 0;
 }
 
 // The screen as a switch builds it: construction, show (polish and layout) and the first frame.
@@ -148,6 +135,16 @@ void BM_BuildAndFirstPaint(benchmark::State& state) {
         flush();
         state.ResumeTiming();
     }
+}
+
+// The main menu with "reduce motion" on: no splash covers its first frame, so the whole menu is
+// built and painted at once (with the splash, its first frame is the splash alone and the rest is
+// built behind it).
+void BM_MainMenuWithoutSplash(benchmark::State& state) {
+    GameState& game = world().services->game;
+    game.reduce_motion = true;
+    BM_BuildAndFirstPaint<MainMenu>(state);
+    game.reduce_motion = false;
 }
 
 // What a day end costs the open market: machines_changed brings every row up to date, then the
@@ -208,6 +205,7 @@ BENCHMARK(BM_MarketRefreshOnMachinesChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarketRefreshAfterPurchaseAndSale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarketFullRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, MainMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuWithoutSplash)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, CityMapScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, BankScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BuildAndFirstPaint, ResearchScreen)->Unit(benchmark::kMillisecond);
