@@ -17,9 +17,11 @@ namespace bodro {
 
 namespace {
 
-// Enough for every text of every screen; a run that somehow shows more starts over (the widgets
-// showing a text keep its layout).
-constexpr qsizetype MAX_TEXTS = 8192;
+// Enough for every text of a few screens. The amounts and dates shown change with play, so a long
+// session meets new texts without end: once full, the store forgets the texts no widget shows
+// (the widgets showing a text keep its layout). At 8192 texts it grew by 9.9 MB over a session
+// of 3000 screen visits, most of it texts never shown again.
+constexpr qsizetype MAX_TEXTS = 2048;
 // The pictures together stay within a few megabytes.
 constexpr double PICTURE_BUDGET_BYTES = 8e6;
 // A text is measured at a few widths and drawn in a few boxes per layout pass; the oldest goes first.
@@ -97,6 +99,19 @@ struct Store {
         layouts.clear();
         picture_bytes = 0;
     }
+    // Keeps the texts some widget holds.
+    void drop_unheld() {
+        for (auto it = layouts.begin(); it != layouts.end();) {
+            if (it.value().use_count() > 1) {
+                ++it;
+                continue;
+            }
+            for (const ShapedText::Layout::Picture& pic : std::as_const(it.value()->pictures))
+                picture_bytes -= 4.0 * pic.pixmap.width() * pic.pixmap.height();
+            it = layouts.erase(it);
+        }
+        picture_bytes = std::max(0.0, picture_bytes);
+    }
     // The texts keep their measures: at a phone's pixel ratio a screenful of emoji pictures fills
     // the budget, and starting over would measure every text again for the next screen.
     void drop_pictures() {
@@ -122,6 +137,7 @@ ShapedText::ShapedText(const QString& text, const QFont& font) {
     Key key{text, font};
     auto it = s.layouts.constFind(key);
     if (it == s.layouts.constEnd()) {
+        if (s.layouts.size() >= MAX_TEXTS) s.drop_unheld();
         if (s.layouts.size() >= MAX_TEXTS) s.clear();
         auto layout = std::make_shared<Layout>();
         layout->text = text;
