@@ -1,9 +1,13 @@
 // The kit's fade: at every pixel ratio, a frame of it shows the widget at the fade's opacity over
 // what lies behind it, as the stock opacity effect does, though its pixels are copied another way.
 // (At full opacity both leave the widget to draw itself.)
+#include <QBackingStore>
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLinearGradient>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -81,7 +85,7 @@ TEST_F(KitFade, AFrameShowsTheWidgetAtTheOpacityOverWhatIsBehindAtEveryRatio) {
             const QImage behind = scene.picture(dpr);
             scene.screen->show();
             const QImage opaque = scene.picture(dpr);
-            auto* fade = new kit::DeviceOpacityEffect;
+            auto* fade = new kit::DeviceOpacityEffect(scene.screen);
             fade->setOpacity(o);
             scene.screen->setGraphicsEffect(fade);
             QImage faded = scene.picture(dpr);
@@ -89,6 +93,56 @@ TEST_F(KitFade, AFrameShowsTheWidgetAtTheOpacityOverWhatIsBehindAtEveryRatio) {
             faded.setDevicePixelRatio(1);
             ASSERT_EQ(faded.size(), expected.size());
             // One step of rounding between blending once and blending in Qt's two passes.
+            EXPECT_LE(largest_difference(faded, expected), 1);
+        }
+    }
+}
+
+// A frame of a shown window, as its backing store holds it after a repaint of `area`.
+QImage window_frame(QWidget& window, const QRect& area) {
+    window.repaint(area);
+    return static_cast<QImage*>(window.backingStore()->paintDevice())->copy();
+}
+
+// The same scene in a shown window: a frame of the kit's fade equals one of Qt's own opacity
+// effect, over a plain window (drawn without a picture of the widget), over a backdrop that is not
+// one colour, and for a repaint of part of the screen.
+TEST_F(KitFade, AWindowFrameEqualsTheStockEffectsOverAnyBackdrop) {
+    struct Case {
+        const char* name;
+        bool gradient_behind;
+        QRect area;
+    };
+    const Case cases[] = {
+        {"plain window", false, {}},
+        {"gradient behind", true, {}},
+        {"part repainted", false, {30, 40, 90, 50}},
+    };
+    for (const Case& c : cases) {
+        for (const double o : {16.0 / 180.0, 0.5, 0.95}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", opacity " << o);
+            Scene scene;
+            if (c.gradient_behind) {
+                QPalette pal = scene.backdrop.palette();
+                QLinearGradient g(0, 0, 240, 200);
+                g.setColorAt(0, QColor(200, 40, 40));
+                g.setColorAt(1, QColor(20, 160, 60));
+                pal.setBrush(QPalette::Window, g);
+                scene.backdrop.setPalette(pal);
+            }
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene.backdrop));
+            const QRect area = c.area.isNull() ? scene.backdrop.rect() : c.area;
+            auto* stock = new QGraphicsOpacityEffect;
+            stock->setOpacity(o);
+            scene.screen->setGraphicsEffect(stock);
+            window_frame(scene.backdrop, scene.backdrop.rect());
+            const QImage expected = window_frame(scene.backdrop, area);
+            auto* fade = new kit::DeviceOpacityEffect(scene.screen);
+            fade->setOpacity(o);
+            scene.screen->setGraphicsEffect(fade);
+            window_frame(scene.backdrop, scene.backdrop.rect());
+            const QImage faded = window_frame(scene.backdrop, area);
+            ASSERT_EQ(faded.size(), expected.size());
             EXPECT_LE(largest_difference(faded, expected), 1);
         }
     }

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include <QBackingStore>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
+
+#include "ui/kit/backdrop_blend.h"
 
 namespace bodro::kit {
 
@@ -36,6 +40,32 @@ void draw_device_image(QPainter& p, QPointF at, const QImage& image) {
     p.restore();
 }
 
+// A screen fades in over the window's plain background: then a frame is the widget drawn as it
+// is, with that colour laid over it at the rest of the opacity. That is the same blend, without a
+// picture of the whole widget to make, clear and blend at every frame.
+bool DeviceOpacityEffect::fade_over_solid(QPainter& painter, qreal o) {
+    const QWidget* widget = widget_;
+    QBackingStore* store = widget ? widget->backingStore() : nullptr;
+    // Only in a frame of the window itself: a grab draws the source elsewhere.
+    if (!store || painter.device() != store->paintDevice() || painter.device()->devType() != QInternal::Image) return false;
+    if (painter.hasClipping() || painter.deviceTransform().type() > QTransform::TxScale) return false;
+    auto& device = *static_cast<QImage*>(painter.device());
+    // Its pixels are changed in place below: a shared image would be copied away from the painter.
+    if (!device.isDetached()) return false;
+    const std::optional<QRgb> behind = plain_backdrop(*widget);
+    if (!behind) return false;
+    const QRect rect = painter.deviceTransform().mapRect(QRectF(widget->rect())).toAlignedRect() & device.rect();
+    const QRegion clip = painter.paintEngine()->systemClip();
+    const QRegion area = clip.isEmpty() ? QRegion(rect) : clip & rect;
+    // Parents paint before their children: the widget's place holds what lies behind it.
+    if (!shows_colour(device, area, *behind)) return false;
+    drawSource(&painter);
+    // Blended here rather than filled through the painter: drawing the children leaves the
+    // painter's clip at the last child's.
+    blend_over_colour(device, area, *behind, o);
+    return true;
+}
+
 void DeviceOpacityEffect::draw(QPainter* painter) {
     const qreal o = opacity();
     if (opacityMask().style() != Qt::NoBrush) {
@@ -47,6 +77,7 @@ void DeviceOpacityEffect::draw(QPainter* painter) {
         drawSource(painter);
         return;
     }
+    if (fade_over_solid(*painter, o)) return;
     // As Qt's own effect does for a widget, in the painter's device coordinates.
     QPoint offset;
     const QPixmap pixmap = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QWidget>
 
 class QImage;
 class QPainter;
@@ -14,14 +16,21 @@ namespace bodro::kit {
 // lands on the nearest device pixel; under more than a translation the image is drawn as Qt would.
 void draw_device_image(QPainter& p, QPointF at, const QImage& image);
 
-// The kit's fades: an opacity effect whose frames blend the widget's picture through
+// The kit's fades: an opacity effect for `widget` (Qt tells an effect nothing of its widget). Over
+// a backdrop of one colour, a frame draws the widget as it is and lays that colour over it at the
+// rest of the opacity; over anything else it blends the widget's picture through
 // draw_device_image, so that a fade costs the same at any pixel ratio.
 class DeviceOpacityEffect : public QGraphicsOpacityEffect {
 public:
-    using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+    explicit DeviceOpacityEffect(QWidget* widget) : widget_(widget) {}
 
 protected:
     void draw(QPainter* painter) override;
+
+private:
+    bool fade_over_solid(QPainter& painter, qreal o);
+
+    QPointer<QWidget> widget_;
 };
 
 }  // namespace bodro::kit

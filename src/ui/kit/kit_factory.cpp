@@ -353,7 +353,7 @@ QWidget* gradient_bg() { return new GradientBg; }
 void animate_in(QWidget* root) {
     if (!root || kit::reduced_motion()) return;
     // A short-lived effect: it is taken off again when the fade ends.
-    auto* effect = new DeviceOpacityEffect;
+    auto* effect = new DeviceOpacityEffect(root);
     effect->setOpacity(0.0);
     root->setGraphicsEffect(effect);
     auto* anim = new QPropertyAnimation(effect, "opacity", root);
