@@ -9,6 +9,7 @@
 #include "support/placeholder_screen.h"
 #include "ui/app/qt_audio_voice.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/kit/ui_theme.h"
 #include "ui/screens/main_menu.h"
 
 namespace bodro {
@@ -191,6 +192,19 @@ TEST(QtAudioVoiceTest, WithoutTheModuleOrASoundServerItSettlesSilentAndDropsCues
         EXPECT_FALSE(voice.available());
         voice.play(click);
         voice.play({});
+    }
+}
+
+// A screen fades in over the window's own background: the palette's, never the system's light
+// grey, and it follows a change of palette.
+TEST_F(ShellTest, TheWindowBeneathTheScreensHasThePalettesBackground) {
+    returning_player();
+    AppWindow& window = open_window("stats");
+    for (const bool dark : {true, false, true}) {
+        services().game.dark_theme = dark;
+        window.router().go("tutorial");
+        settle();
+        EXPECT_EQ(window.palette().color(QPalette::Window), dark ? UiTheme::DARK.bg : UiTheme::LIGHT.bg) << dark;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/kit/kit_accessible.h"
 #include "ui/kit/overlay_focus.h"
 #include "ui/kit/spoken_text.h"
+#include "ui/kit/ui_theme.h"
 
 namespace bodro {
 
@@ -58,6 +59,15 @@ void Router::go(const QString& id) {
     if (!next) {
         std::cerr << "[Router] the screen \"" << id.toStdString() << "\" could not be built" << std::endl;
         return;
+    }
+
+    // What shows beneath a screen while it fades in: the palette's own background (the screen was
+    // just built in it), not the system's light grey, which flashed at every change in the dark.
+    // Set only when it changes: a new palette reaches every widget below.
+    if (host_ && host_->palette().color(QPalette::Window) != UiTheme::COL_BG) {
+        QPalette pal = host_->palette();
+        pal.setColor(QPalette::Window, UiTheme::COL_BG);
+        host_->setPalette(pal);
     }
 
     Screen* old = current_.data();
