@@ -121,25 +121,20 @@ void AdManager::show_rewarded(std::function<void(bool)> callback, QObject* conte
     });
 }
 
-void AdManager::on_rewarded() {
-    resume_adverts();
-    // A reward reported with no advert in flight (a repeated notification) grants nothing.
-    if (!rewarded_cb_) return;
-    Completion done = std::move(rewarded_cb_);
-    rewarded_cb_ = {};
-    busy_ = false;
-    emit rewarded_granted();
-    done(true);
-}
+void AdManager::on_rewarded() { finish_rewarded(true); }
 
-void AdManager::on_rewarded_failed() {
+void AdManager::on_rewarded_failed() { finish_rewarded(false); }
+
+void AdManager::finish_rewarded(bool granted) {
     resume_adverts();
+    // An outcome reported with no advert in flight (a repeated notification) changes nothing.
     if (!rewarded_cb_) return;
     Completion done = std::move(rewarded_cb_);
     rewarded_cb_ = {};
     busy_ = false;
-    emit rewarded_failed();
-    done(false);
+    if (granted) emit rewarded_granted();
+    else emit rewarded_failed();
+    done(granted);
 }
 
 void AdManager::show_interstitial() {

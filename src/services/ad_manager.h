@@ -87,6 +87,8 @@ private:
     void resume_adverts();
     void on_rewarded();
     void on_rewarded_failed();
+    // The rewarded advert's outcome, said once: the callback and the signal, then the adverts resume.
+    void finish_rewarded(bool granted);
     void on_fullscreen_closed();
     void run_after(double seconds, std::function<void()> action);
 
